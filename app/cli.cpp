@@ -1,0 +1,79 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+namespace {
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: mimic [--headless] [--frames N] [--scene NAME] [--seed S] [--data DIR]\n"
+           "             [--persistent DIR] [--screenshot FILE.png] [--help]\n"
+           "  --headless        run without a window (software drawing, no sound device)\n"
+           "  --frames N        run N frames of fixed delta, then exit (N >= 0)\n"
+           "  --scene NAME      start in scene NAME instead of the first scene\n"
+           "  --seed S          seed the shared random source (unsigned integer)\n"
+           "  --data DIR        read the game's data from DIR (default: assets next to the binary)\n"
+           "  --persistent DIR  keep saves and settings in DIR (default: $XDG_DATA_HOME/mimic)\n"
+           "  --screenshot FILE write the last frame to a PNG file\n";
+}
+
+ParseResult ParseArgs(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view flag) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                r.error = std::string(flag) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            auto v = value(a);
+            if (!v) return r;
+            if (!ParseNumber(*v, o.frames) || o.frames < 0) {
+                r.error = "--frames takes a whole number >= 0, not '" + std::string(*v) + "'";
+                return r;
+            }
+        } else if (a == "--seed") {
+            auto v = value(a);
+            if (!v) return r;
+            std::uint64_t s = 0;
+            if (!ParseNumber(*v, s)) {
+                r.error = "--seed takes an unsigned whole number, not '" + std::string(*v) + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--scene" || a == "--data" || a == "--persistent" || a == "--screenshot") {
+            auto v = value(a);
+            if (!v) return r;
+            if (v->empty()) {
+                r.error = std::string(a) + " needs a non-empty value";
+                return r;
+            }
+            std::string& target = a == "--scene" ? o.scene
+                                : a == "--data"  ? o.dataDir
+                                : a == "--persistent" ? o.persistentDir
+                                                      : o.screenshot;
+            target = std::string(*v);
+        } else {
+            r.error = "unknown argument '" + std::string(a) + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of build/mimic.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;  // -1: until the window closes
+    std::string scene;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string persistentDir;
+    std::string screenshot;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseArgs(int argc, const char* const* argv);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// The order in which the engine calls component hooks.
+//
+// When an object tree becomes active (scene load, copy of a template, first activation):
+//   1. Awake on every component of the tree that has not woken yet, children before their parent,
+//      components of one object in their order (so a root component reads at its Awake what the
+//      components below it set up at theirs);
+//   2. OnEnable on every enabled component of the tree, in the same order;
+//   3. Start is queued: it runs before the component's next Update or FixedUpdate, so code that
+//      copied a template can fill the copy in first.
+// Deactivation calls OnDisable and ends the routines of the tree's components. Destroy is deferred
+// to the end of the frame (or a game-time delay); it then calls OnDisable, OnDestroy (for components
+// that woke), the destroy hooks, and frees the objects.
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+class Lifecycle {
+public:
+    static void Activate(GameObject* changed);
+    static void Deactivate(GameObject* changed);
+    static void EnableComponent(Component* c);
+    static void DisableComponent(Component* c);
+    static void AwakeAddedComponent(Component* c);
+
+    static void Destroy(Object* target, float delay = 0);
+    static void DestroyImmediate(Object* target);
+    static void RunPendingStarts();
+    // End of frame: timed destroys whose time came, then every queued destruction.
+    static void ProcessDestroyQueue();
+    static bool HasPendingDestroys();
+
+    // Calls f, catching any failure at this edge and logging it with the component's names.
+    template <class F> static void Guard(Component* c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportFailure(c, hook, e.what());
+        } catch (...) {
+            ReportFailure(c, hook, "unknown failure");
+        }
+    }
+    static void ReportFailure(const Component* c, std::string_view hook, std::string_view what);
+
+    // Enabled, started components of every loaded scene, in hierarchy order.
+    static std::vector<Component*> CollectRunning();
+    static void Reset();
+
+private:
+    static void DestroyNow(GameObject* o);
+    static void DestroyComponentNow(Component* c);
+};
+
+// Free functions the game calls.
+inline void Destroy(Object* target, float delay = 0) { Lifecycle::Destroy(target, delay); }
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/core/object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/reflect/registry.h"
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+};
+struct Table {
+    std::vector<Slot> slots{1};  // index 0 is never used: id 0 means none
+    std::vector<std::uint32_t> free;
+};
+Table& Objects() {
+    static Table t;
+    return t;
+}
+}  // namespace
+
+Object::Object() {
+    Table& t = Objects();
+    if (!t.free.empty()) {
+        id_ = t.free.back();
+        t.free.pop_back();
+    } else {
+        id_ = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& s = t.slots[id_];
+    s.object = this;
+    generation_ = ++s.generation;
+}
+
+Object::~Object() {
+    Table& t = Objects();
+    t.slots[id_].object = nullptr;
+    t.free.push_back(id_);
+}
+
+Object* Object::Find(std::uint32_t id, std::uint32_t generation) {
+    Table& t = Objects();
+    if (id == 0 || id >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(mangled);
+}
+
+std::string TypeNameOf(const Object& o) {
+    if (const TypeInfo* info = Registry::FindByTypeId(typeid(o))) return info->name;
+    return Demangle(typeid(o).name());
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/reflect/event_list.h"
+
+#include "engine/core/lifecycle.h"
+
+namespace engine::detail {
+
+Object* ResolveCallTarget(const PersistentCall& call) {
+    Object* target = call.target.get();
+    if (!target || call.typeName.empty()) return target;
+    const TypeInfo* type = Registry::Find(call.typeName);
+    if (!type) return nullptr;
+    GameObject* owner = dynamic_cast<GameObject*>(target);
+    if (!owner)
+        if (auto* c = dynamic_cast<Component*>(target)) {
+            if (type->isInstance(c)) return c;
+            owner = c->gameObject();
+        }
+    if (!owner) return type->isInstance(target) ? target : nullptr;
+    for (auto& c : owner->components())
+        if (type->isInstance(c.get()) && !c->isDestroying()) return c.get();
+    return nullptr;
+}
+
+void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
+    Object* target = ResolveCallTarget(call);
+    if (!target) return;  // target destroyed or missing: the entry is skipped
+    const TypeInfo* type = TypeOf(target);
+    const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
+    if (!m) {
+        Log::Error("Event entry calls unknown method '" + call.method + "' on " + TypeNameOf(*target));
+        return;
+    }
+    m->invoke(target, call.dynamic ? dynamicArg : call.constant);
+}
+
+namespace {
+Arg ReadConstant(const Json& j, const MethodInfo& m, LoadContext& ctx) {
+    if (j.is_null()) return {};
+    switch (m.param) {
+        case ArgKind::None: return {};
+        case ArgKind::Bool: return Arg::Bool(j.is_boolean() ? j.get<bool>() : j.get<int>() != 0);
+        case ArgKind::Int: return Arg::Int(j.get<int>());
+        case ArgKind::Float: return Arg::Float(j.get<float>());
+        case ArgKind::String: return Arg::String(j.get<std::string>());
+        case ArgKind::Object: {
+            long long id = j.is_object() ? j.at("ref").get<long long>() : j.get<long long>();
+            auto it = ctx.ids.find(id);
+            if (it == ctx.ids.end()) {
+                ctx.Error("no object with local id " + std::to_string(id));
+                return {};
+            }
+            return Arg::ObjectRef(it->second);
+        }
+        case ArgKind::Asset: {
+            std::string path = j.get<std::string>();
+            Arg a;
+            a.kind = ArgKind::Asset;
+            a.assetType = m.paramType;
+            a.asset = AssetStore::LoadUntyped(m.paramType, path);
+            if (!a.asset) ctx.Error("asset " + path + " could not be loaded");
+            return a;
+        }
+    }
+    return {};
+}
+}  // namespace
+
+void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, LoadContext& ctx) {
+    calls.clear();
+    if (j.is_null()) return;
+    if (!j.is_array()) {
+        ctx.Error("an event list must be a list of entries");
+        return;
+    }
+    std::string at = ctx.path;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.path = at + "/" + std::to_string(i);
+        const Json& e = j[i];
+        PersistentCall call;
+        long long id = e.value("target", 0LL);
+        auto it = ctx.ids.find(id);
+        if (it == ctx.ids.end()) {
+            ctx.Error("event entry target " + std::to_string(id) + " is not in this file");
+            continue;
+        }
+        call.target.reset(it->second);
+        call.typeName = e.value("type", std::string());
+        call.method = e.value("method", std::string());
+        call.dynamic = e.value("dynamic", false);
+        const TypeInfo* type = nullptr;
+        if (!call.typeName.empty()) {
+            type = Registry::Find(call.typeName);
+            if (!type) {
+                ctx.Error("unknown type '" + call.typeName + "'");
+                continue;
+            }
+        } else {
+            type = TypeOf(it->second);
+        }
+        const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
+        if (!m) {
+            ctx.Error("unknown method '" + call.method + "' of " + (type ? type->name : std::string("object")));
+            continue;
+        }
+        try {
+            if (e.contains("arg")) call.constant = ReadConstant(e["arg"], *m, ctx);
+        } catch (const Json::exception& ex) {
+            ctx.Error(std::string("bad argument: ") + ex.what());
+            continue;
+        }
+        calls.push_back(std::move(call));
+    }
+    ctx.path = at;
+}
+
+}  // namespace engine::detail

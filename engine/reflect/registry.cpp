@@ -1,0 +1,126 @@
+#include "engine/reflect/registry.h"
+
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+struct Tables {
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
+    std::unordered_map<std::string, TypeInfo*> byName;
+};
+Tables& T() {
+    static Tables t;
+    return t;
+}
+}  // namespace
+
+TypeInfo& Registry::Declare(std::type_index type, const std::string& name) {
+    auto& slot = T().byType[type];
+    if (!slot) slot = std::make_unique<TypeInfo>();
+    slot->name = name;
+    slot->type = type;
+    T().byName[name] = slot.get();
+    return *slot;
+}
+
+const TypeInfo* Registry::Find(const std::string& name) {
+    auto it = T().byName.find(name);
+    return it == T().byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::FindByTypeId(std::type_index type) {
+    auto it = T().byType.find(type);
+    return it == T().byType.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> Registry::All() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [k, v] : T().byType) out.push_back(v.get());
+    return out;
+}
+
+const TypeInfo* TypeInfo::base() const {
+    return baseType == std::type_index(typeid(void)) ? nullptr : Registry::FindByTypeId(baseType);
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (auto it = t->methods.find(n); it != t->methods.end()) return &it->second;
+    return nullptr;
+}
+const QueryInfo* TypeInfo::FindQuery(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (auto it = t->queries.find(n); it != t->queries.end()) return &it->second;
+    return nullptr;
+}
+const PropertyInfo* TypeInfo::FindProperty(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (auto it = t->properties.find(n); it != t->properties.end()) return &it->second;
+    return nullptr;
+}
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const FieldInfo*> out;
+    if (const TypeInfo* b = base()) out = b->AllFields();
+    for (auto& f : fields) out.push_back(&f);
+    return out;
+}
+bool TypeInfo::IsA(const TypeInfo* other) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t == other) return true;
+    return false;
+}
+
+const TypeInfo* TypeOf(const Object* o) { return o ? Registry::FindByTypeId(typeid(*o)) : nullptr; }
+
+bool SetFieldByName(Object* o, const std::string& field, const Arg& value) {
+    const TypeInfo* t = TypeOf(o);
+    const FieldInfo* f = t ? t->FindField(field) : nullptr;
+    if (!f) {
+        Log::Error("No field '" + field + "' on " + (o ? TypeNameOf(*o) : std::string("null")));
+        return false;
+    }
+    if (!f->set(o, value)) {
+        Log::Error("Field '" + field + "' of " + t->name + " cannot take that value");
+        return false;
+    }
+    return true;
+}
+
+bool CallMethodByName(Object* o, const std::string& method, const Arg& arg) {
+    const TypeInfo* t = TypeOf(o);
+    const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+    if (!m) {
+        Log::Error("No method '" + method + "' on " + (o ? TypeNameOf(*o) : std::string("null")));
+        return false;
+    }
+    m->invoke(o, arg);
+    return true;
+}
+
+bool CallQueryByName(Object* o, const std::string& query, bool* result) {
+    const TypeInfo* t = TypeOf(o);
+    const QueryInfo* q = t ? t->FindQuery(query) : nullptr;
+    if (!q) {
+        Log::Error("No query '" + query + "' on " + (o ? TypeNameOf(*o) : std::string("null")));
+        return false;
+    }
+    *result = q->call(o);
+    return true;
+}
+
+bool SetPropertyByName(Object* o, const std::string& property, const Arg& value) {
+    const TypeInfo* t = TypeOf(o);
+    const PropertyInfo* p = t ? t->FindProperty(property) : nullptr;
+    if (!p) return false;
+    return p->set(o, value);
+}
+
+}  // namespace engine

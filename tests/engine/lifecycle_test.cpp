@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/lifecycle.h"
+#include "engine/reflect/registry.h"
+#include "engine/scene/scene_builder.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+// Records every hook with its object's name.
+class Recorder : public Component {
+public:
+    int value = 0;
+    int seenAtAwake = -1;
+    void Awake() override { g_calls.push_back("Awake:" + name()); }
+    void OnEnable() override { g_calls.push_back("OnEnable:" + name()); }
+    void Start() override { g_calls.push_back("Start:" + name() + ":" + std::to_string(value)); }
+    void Update() override { g_calls.push_back("Update:" + name()); }
+    void OnDisable() override { g_calls.push_back("OnDisable:" + name()); }
+    void OnDestroy() override { g_calls.push_back("OnDestroy:" + name()); }
+};
+MIMIC_REGISTER(Recorder) { type.field("value", &Recorder::value); }
+
+// A parent that reads, at its Awake, what its child set up at its own.
+class ChildList : public Component {
+public:
+    bool ready = false;
+    void Awake() override { ready = true; }
+};
+MIMIC_REGISTER(ChildList) {}
+class ParentReader : public Component {
+public:
+    bool childWasReady = false;
+    void Awake() override {
+        auto* c = GetComponentInChildren<ChildList>();
+        childWasReady = c && c->ready;
+    }
+};
+MIMIC_REGISTER(ParentReader) {}
+
+class Thrower : public Component {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+MIMIC_REGISTER(Thrower) {}
+
+int Count(const std::string& prefix) {
+    int n = 0;
+    for (auto& c : g_calls) n += c.rfind(prefix, 0) == 0;
+    return n;
+}
+int IndexOf(const std::string& call) {
+    for (std::size_t i = 0; i < g_calls.size(); ++i)
+        if (g_calls[i] == call) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+class LifecycleTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        g_calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, TreeWakesChildrenFirstThenEnablesThenStartsNextFrame) {
+    WriteData("templates/Tree.json", R"({"root": {"name": "Root", "components": [{"type": "Recorder"}],
+        "children": [{"name": "A", "components": [{"type": "Recorder"}],
+                      "children": [{"name": "A1", "components": [{"type": "Recorder"}]}]},
+                     {"name": "B", "components": [{"type": "Recorder"}]}]}})");
+    auto t = AssetStore::Load<Template>("templates/Tree.json");
+    GameObject* root = Instantiate(*t, Vec3{1, 2, 0});
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->name(), "Root(Clone)");
+    std::vector<std::string> expected = {"Awake:A1",    "Awake:A",    "Awake:B",    "Awake:Root(Clone)",
+                                         "OnEnable:A1", "OnEnable:A", "OnEnable:B", "OnEnable:Root(Clone)"};
+    EXPECT_EQ(g_calls, expected);
+    // The code that copied it fills it in before it first starts.
+    root->GetComponent<Recorder>()->value = 7;
+    Frames(1);
+    EXPECT_EQ(Count("Start:"), 4);
+    EXPECT_LT(IndexOf("Start:Root(Clone):7"), IndexOf("Update:Root(Clone)"));
+}
+
+TEST_F(LifecycleTest, ParentReadsAtCreationWhatChildrenListedAtTheirs) {
+    WriteData("templates/P.json", R"({"root": {"name": "P", "components": [{"type": "ParentReader"}],
+        "children": [{"name": "C", "components": [{"type": "ChildList"}]}]}})");
+    GameObject* p = Instantiate(*AssetStore::Load<Template>("templates/P.json"), Vec3{});
+    EXPECT_TRUE(p->GetComponent<ParentReader>()->childWasReady);
+}
+
+TEST_F(LifecycleTest, ActiveCascadeAndInactiveObjectsWakeOnFirstActivation) {
+    GameObject* parent = World::CreateGameObject("Parent");
+    GameObject* child = World::CreateGameObject("Child", parent);
+    child->SetActive(false);
+    child->AddComponent<Recorder>();
+    EXPECT_EQ(Count("Awake:"), 0) << "an inactive object does not wake";
+    child->SetActive(true);
+    EXPECT_EQ(Count("Awake:Child"), 1);
+    EXPECT_EQ(Count("OnEnable:Child"), 1);
+    parent->SetActive(false);
+    EXPECT_EQ(Count("OnDisable:Child"), 1);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(Count("OnEnable:Child"), 2);
+    EXPECT_EQ(Count("Awake:Child"), 1) << "waking happens once";
+    auto* rec = child->GetComponent<Recorder>();
+    rec->setEnabled(false);
+    EXPECT_EQ(Count("OnDisable:Child"), 2);
+    Frames(1);
+    EXPECT_EQ(Count("Start:Child"), 0) << "a disabled component does not start";
+    rec->setEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Count("Start:Child"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsReadNull) {
+    GameObject* o = World::CreateGameObject("Doomed");
+    auto* rec = o->AddComponent<Recorder>();
+    Ref<GameObject> ref(o);
+    Ref<Recorder> cref(rec);
+    Destroy(o);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    EXPECT_EQ(GameObject::FindByName("Doomed"), nullptr);
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(cref);
+    EXPECT_EQ(Count("OnDisable:Doomed"), 1);
+    EXPECT_EQ(Count("OnDestroy:Doomed"), 1);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    GameObject* o = World::CreateGameObject("Later");
+    Ref<GameObject> ref(o);
+    Destroy(o, 0.5f);
+    Frames(20);  // 0.33 s
+    EXPECT_TRUE(ref);
+    Time::setTimeScale(0);
+    Frames(60);
+    EXPECT_TRUE(ref) << "stopped game time holds the delay";
+    Time::setTimeScale(1);
+    Frames(12);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FailureInsideCallbackIsLoggedAndTheFrameGoesOn) {
+    GameObject* o = World::CreateGameObject("Bad");
+    auto* t = o->AddComponent<Thrower>();
+    GameObject* good = World::CreateGameObject("Good");
+    good->AddComponent<Recorder>();
+    LogCapture log;
+    Frames(2);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(Count("Update:Good"), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Update of Bad [Thrower]: boom"));
+}
+
+TEST_F(LifecycleTest, LookUps) {
+    GameObject* canvas = World::CreateGameObject("Canvas");
+    GameObject* hud = World::CreateGameObject("HUD", canvas);
+    GameObject* hidden = World::CreateGameObject("Hidden", canvas);
+    hidden->AddComponent<Recorder>();
+    hidden->SetActive(false);
+    hud->setTag("Player");
+    EXPECT_EQ(GameObject::FindByName("Canvas/HUD"), hud);
+    EXPECT_EQ(GameObject::FindByName("HUD"), hud);
+    EXPECT_EQ(GameObject::FindByName("Hidden"), nullptr) << "scene look-ups see active objects only";
+    EXPECT_EQ(canvas->Find("Hidden"), hidden) << "child look-up sees inactive children";
+    EXPECT_EQ(GameObject::FindWithTag("Player"), hud);
+    EXPECT_EQ(canvas->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(canvas->GetComponentInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 0u);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 1u);
+    EXPECT_EQ(hidden->GetComponentInParent<Recorder>(), hidden->GetComponent<Recorder>());
+    EXPECT_EQ(canvas->FirstChild(), hud);
+    EXPECT_EQ(hud->path(), "Canvas/HUD");
+}
+
+TEST_F(LifecycleTest, TransformHierarchyKeepsWorldPosition) {
+    GameObject* a = World::CreateGameObject("A");
+    a->setPosition({10, 0, 0});
+    a->setRotation(90);
+    GameObject* b = World::CreateGameObject("B");
+    b->setPosition({10, 5, 0});
+    b->SetParent(a);
+    EXPECT_NEAR(b->position().x, 10, 1e-4);
+    EXPECT_NEAR(b->position().y, 5, 1e-4);
+    EXPECT_NEAR(b->localPosition().x, 5, 1e-4);  // rotated frame: world +y is local +x
+    a->setPosition({0, 0, 0});
+    EXPECT_NEAR(b->position().y, 5, 1e-4);
+    EXPECT_NEAR(b->position().x, 0, 1e-4);
+}
