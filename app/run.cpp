@@ -1,11 +1,17 @@
 #include "app/run.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+
 #include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 
 namespace app {
@@ -46,16 +52,35 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
         std::fprintf(stderr, "mimic: scene '%s' does not exist in '%s'\n", scene.c_str(), data.string().c_str());
         return 1;
     }
+    engine::render::BackendOptions backend;
+    backend.headless = o.headless;
+    if (!engine::render::Init(backend)) return 1;
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
 
-    int frames = o.frames;
-    if (!o.headless && frames < 0) {
-        engine::Log::Warning("No window backend in this build; running headless");
+    if (o.headless || engine::render::IsHeadless()) {
+        // Headless: fixed delta, a set number of frames (600 when none is given).
+        int frames = o.frames >= 0 ? o.frames : 600;
+        engine::Loop::RunFrames(frames, engine::Loop::kHeadlessDelta);
+    } else {
+        // Window: real time, until the window closes or the frame count (if given) is reached.
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        for (int n = 0; o.frames < 0 || n < o.frames; ++n) {
+            if (!engine::render::PumpEvents() || engine::Loop::QuitRequested()) break;
+            Uint64 now = SDL_GetPerformanceCounter();
+            float dt = static_cast<float>((now - last) / freq);
+            last = now;
+            engine::Loop::Frame(std::min(dt, 0.1f));
+            double budget = 1.0 / engine::render::TargetFrameRate();
+            double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+        }
     }
-    if (frames < 0) frames = 600;
-    engine::Loop::RunFrames(frames, engine::Loop::kHeadlessDelta);
+    int code = 0;
+    if (!o.screenshot.empty() && !engine::render::SaveScreenshot(o.screenshot)) code = 1;
     engine::Loop::ResetWorld();
-    return 0;
+    engine::render::Shutdown();
+    return code;
 }
 
 }  // namespace app

@@ -1,0 +1,64 @@
+#include "engine/render/sprite.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/template.h"
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 16;
+    return s;
+}
+
+namespace {
+struct Sheet {
+    std::shared_ptr<Texture> texture;
+    Json data;
+};
+std::map<std::string, Sheet>& Sheets() {
+    static std::map<std::string, Sheet> sheets;
+    return sheets;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+    auto hash = path.find('#');
+    if (hash == std::string::npos) throw std::runtime_error("sprite path " + path + " has no #name");
+    std::string sheetPath = path.substr(0, hash), name = path.substr(hash + 1);
+    auto& sheets = Sheets();
+    auto it = sheets.find(sheetPath);
+    if (it == sheets.end()) {
+        Sheet s;
+        s.data = ReadDataJson(sheetPath);
+        std::string png = sheetPath.substr(0, sheetPath.rfind('.')) + ".png";
+        s.texture = Texture::LoadPng(png);
+        it = sheets.emplace(sheetPath, std::move(s)).first;
+    }
+    const Json& sprites = it->second.data.at("sprites");
+    if (!sprites.contains(name)) throw std::runtime_error("sheet " + sheetPath + " has no sprite '" + name + "'");
+    const Json& e = sprites[name];
+    auto r = e.at("rect");
+    Rect rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    Vec2 pivot{0.5f, 0.5f};
+    if (e.contains("pivot")) pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+    auto s = Sprite::Create(it->second.texture, rect, pivot, it->second.data.value("texelsPerUnit", 16.0f));
+    s->name = name;
+    return s;
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    AssetStore::RegisterLoader<Sprite>(LoadSprite);
+    AssetStore::RegisterLoader<Texture>([](const std::string& p) { return Texture::LoadPng(p); });
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine
