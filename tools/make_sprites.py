@@ -1,0 +1,32 @@
+#!/usr/bin/env python3
+"""Draws every sprite sheet of the game into assets/sprites (deterministic: same files each run)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art.sheet import Sheet  # noqa: E402
+from art import hero, monsters, boss  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets", "sprites")
+
+SHEETS = [
+    ("hero", 128, hero.build),
+    ("slime", 128, monsters.build_slime),
+    ("caster", 128, monsters.build_caster),
+    ("toad", 128, monsters.build_toad),
+    ("bat", 128, monsters.build_bat),
+    ("boss", 256, boss.build),
+]
+
+
+def main():
+    for name, width, build in SHEETS:
+        sheet = Sheet(name, width)
+        build(sheet)
+        sheet.write(OUT)
+        print("sprites: %s (%d)" % (name, len(sheet.items)))
+
+
+if __name__ == "__main__":
+    main()
