@@ -5,7 +5,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.sheet import Sheet  # noqa: E402
-from art import hero, monsters, boss  # noqa: E402
+from art import hero, monsters, boss, tiles, fx  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "sprites")
@@ -17,6 +17,8 @@ SHEETS = [
     ("toad", 128, monsters.build_toad),
     ("bat", 128, monsters.build_bat),
     ("boss", 256, boss.build),
+    ("tiles", 128, tiles.build),
+    ("fx", 256, fx.build),
 ]
 
 
