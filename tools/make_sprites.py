@@ -5,7 +5,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.sheet import Sheet  # noqa: E402
-from art import hero, monsters, boss, tiles, fx  # noqa: E402
+from art import hero, monsters, boss, tiles, fx, props, ui  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "sprites")
@@ -19,6 +19,8 @@ SHEETS = [
     ("boss", 256, boss.build),
     ("tiles", 128, tiles.build),
     ("fx", 256, fx.build),
+    ("props", 256, props.build),
+    ("ui", 256, ui.build),
 ]
 
 
