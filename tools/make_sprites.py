@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Draws every sprite sheet of the game into assets/sprites (deterministic: same files each run)."""
+"""Draws every sprite sheet into assets/sprites and writes the animator controllers
+(assets/animations) and tile assets (assets/tiles) that use them. Deterministic: a re-run
+gives byte-identical files."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.sheet import Sheet  # noqa: E402
-from art import hero, monsters, boss, tiles, fx, props, ui  # noqa: E402
+from art import hero, monsters, boss, tiles, fx, props, ui, catalog  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "sprites")
@@ -25,11 +27,14 @@ SHEETS = [
 
 
 def main():
+    tables = {}
     for name, width, build in SHEETS:
         sheet = Sheet(name, width)
         build(sheet)
-        sheet.write(OUT)
+        tables[name] = sheet.write(OUT)
         print("sprites: %s (%d)" % (name, len(sheet.items)))
+    catalog.write_animations(ROOT, tables)
+    catalog.write_tiles(ROOT, tables)
 
 
 if __name__ == "__main__":
