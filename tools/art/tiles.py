@@ -35,9 +35,8 @@ def floor(variant):
             x += 1
             y += rnd.choice((-1, 0, 0, 1))
     elif variant == 2:  # moss in the joints
-        for x, y in ((8, 3), (8, 4), (7, 8), (9, 8), (10, 8), (0, 12), (1, 8), (8, 13)):
+        for x, y in ((8, 4), (9, 8), (10, 8), (0, 12)):
             c.set(x, y, MOSS[1])
-        c.set(8, 4, MOSS[2])
         c.set(9, 8, MOSS[2])
     elif variant == 3:  # pebbles
         for x, y in ((4, 4), (12, 11), (11, 3)):
