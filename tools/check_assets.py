@@ -45,7 +45,9 @@ def main():
                 faults.append("%s/%s: fps must be positive" % (f, clip["name"]))
     tile_dir = os.path.join(ASSETS, "tiles")
     for f in sorted(g for g in os.listdir(tile_dir) if g.endswith(".json")):
-        sheet, _, sname = json.load(open(os.path.join(tile_dir, f)))["sprite"].partition("/")
+        ref = json.load(open(os.path.join(tile_dir, f)))["sprite"]  # sprites/<sheet>.json#<name>
+        sheet_path, _, sname = ref.partition("#")
+        sheet = os.path.splitext(os.path.basename(sheet_path))[0]
         if sname not in sheets.get(sheet, {}):
             faults.append("%s: sprite %s/%s missing" % (f, sheet, sname))
     sound_dir = os.path.join(ASSETS, "sounds")

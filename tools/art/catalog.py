@@ -69,4 +69,4 @@ def write_animations(root, tables):
 def write_tiles(root, tables):
     out = os.path.join(root, "assets", "tiles")
     for name in tables["tiles"]:
-        _write(os.path.join(out, name + ".json"), {"sprite": "tiles/" + name})
+        _write(os.path.join(out, name + ".json"), {"sprite": "sprites/tiles.json#" + name})
