@@ -48,6 +48,7 @@ TEST(RecordJson, RoundTripIsExact) {
 }
 
 struct WrongType {
+    const char* name;
     const char* json;
     const char* keyInMessage;
 };
@@ -65,15 +66,21 @@ TEST_P(RecordJsonWrongType, IsAConversionErrorNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordJsonWrongType,
-    ::testing::Values(WrongType{R"({"number": "7"})", "'number'"}, WrongType{R"({"number": 1.5})", "'number'"},
-                      WrongType{R"({"number": true})", "'number'"},
-                      WrongType{R"({"number": 4294967296})", "'number'"},
-                      WrongType{R"({"ratio": "half"})", "'ratio'"}, WrongType{R"({"ratio": 1e300})", "'ratio'"},
-                      WrongType{R"({"flag": 1})", "'flag'"}, WrongType{R"({"text": null})", "'text'"},
-                      WrongType{R"({"mood": "Angry"})", "'mood'"}, WrongType{R"({"offset": [1, 2, 3]})", "'offset'"},
-                      WrongType{R"({"numbers": {}})", "'numbers'"},
-                      WrongType{R"({"inners": [{"count": "many"}]})", "'inners': key 'count'"},
-                      WrongType{R"([1, 2])", "object"}, WrongType{R"("text")", "object"}));
+    ::testing::Values(WrongType{"IntAsString", R"({"number": "7"})", "'number'"},
+                      WrongType{"IntAsReal", R"({"number": 1.5})", "'number'"},
+                      WrongType{"IntAsBool", R"({"number": true})", "'number'"},
+                      WrongType{"IntOutOfRange", R"({"number": 4294967296})", "'number'"},
+                      WrongType{"RealAsString", R"({"ratio": "half"})", "'ratio'"},
+                      WrongType{"RealOutOfRange", R"({"ratio": 1e300})", "'ratio'"},
+                      WrongType{"BoolAsInt", R"({"flag": 1})", "'flag'"},
+                      WrongType{"StringAsNull", R"({"text": null})", "'text'"},
+                      WrongType{"EnumAsName", R"({"mood": "Angry"})", "'mood'"},
+                      WrongType{"Vec3AsArray", R"({"offset": [1, 2, 3]})", "'offset'"},
+                      WrongType{"ListAsObject", R"({"numbers": {}})", "'numbers'"},
+                      WrongType{"NestedListElement", R"({"inners": [{"count": "many"}]})", "'inners': key 'count'"},
+                      WrongType{"TopLevelArray", R"([1, 2])", "object"},
+                      WrongType{"TopLevelString", R"("text")", "object"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassUtil, DeepCopySharesNothingWithItsSource) {
     Sample source;
