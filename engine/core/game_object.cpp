@@ -195,7 +195,7 @@ void GameObject::SendMessage(const std::string& method, const Arg& arg) {
         Component* c = ref.get();
         if (!c || c->isDestroying()) continue;
         const TypeInfo* info = Registry::FindByTypeId(typeid(*c));
-        const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
+        const MethodInfo* m = info ? info->FindMethod(method, arg.kind != ArgKind::None) : nullptr;
         if (!m) continue;
         Lifecycle::Guard(c, method.c_str(), [&] { m->invoke(c, arg); });
     }

@@ -25,7 +25,7 @@ void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
     Object* target = ResolveCallTarget(call);
     if (!target) return;  // target destroyed or missing: the entry is skipped
     const TypeInfo* type = TypeOf(target);
-    const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
+    const MethodInfo* m = type ? type->FindMethod(call.method, call.dynamic || call.constant.kind != ArgKind::None) : nullptr;
     if (!m) {
         Log::Error("Event entry calls unknown method '" + call.method + "' on " + TypeNameOf(*target));
         return;
@@ -97,7 +97,7 @@ void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, Load
         } else {
             type = TypeOf(it->second);
         }
-        const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
+        const MethodInfo* m = type ? type->FindMethod(call.method, e.contains("arg") || call.dynamic) : nullptr;
         if (!m) {
             ctx.Error("unknown method '" + call.method + "' of " + (type ? type->name : std::string("object")));
             continue;

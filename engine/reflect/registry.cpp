@@ -51,11 +51,14 @@ const FieldInfo* TypeInfo::FindField(const std::string& n) const {
             if (f.name == n) return &f;
     return nullptr;
 }
-const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
-    for (const TypeInfo* t = this; t; t = t->base())
-        if (auto it = t->methods.find(n); it != t->methods.end()) return &it->second;
+const MethodInfo* TypeInfo::FindMethod(const std::string& n, bool withArgument) const {
+    const std::string first = n + (withArgument ? "/1" : "/0"), second = n + (withArgument ? "/0" : "/1");
+    for (const std::string& key : {first, second})
+        for (const TypeInfo* t = this; t; t = t->base())
+            if (auto it = t->methods.find(key); it != t->methods.end()) return &it->second;
     return nullptr;
 }
+const MethodInfo* TypeInfo::FindMethod(const std::string& n) const { return FindMethod(n, false); }
 const QueryInfo* TypeInfo::FindQuery(const std::string& n) const {
     for (const TypeInfo* t = this; t; t = t->base())
         if (auto it = t->queries.find(n); it != t->queries.end()) return &it->second;
@@ -96,7 +99,7 @@ bool SetFieldByName(Object* o, const std::string& field, const Arg& value) {
 
 bool CallMethodByName(Object* o, const std::string& method, const Arg& arg) {
     const TypeInfo* t = TypeOf(o);
-    const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+    const MethodInfo* m = t ? t->FindMethod(method, arg.kind != ArgKind::None) : nullptr;
     if (!m) {
         Log::Error("No method '" + method + "' on " + (o ? TypeNameOf(*o) : std::string("null")));
         return false;

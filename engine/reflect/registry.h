@@ -67,7 +67,10 @@ struct TypeInfo {
     const TypeInfo* base() const;
     // Look-ups walk the base chain.
     const FieldInfo* FindField(const std::string& n) const;
+    // Methods may be overloaded on arity (none or one argument); without a preference the
+    // argument-less one is found first.
     const MethodInfo* FindMethod(const std::string& n) const;
+    const MethodInfo* FindMethod(const std::string& n, bool withArgument) const;
     const QueryInfo* FindQuery(const std::string& n) const;
     const PropertyInfo* FindProperty(const std::string& n) const;
     std::vector<const FieldInfo*> AllFields() const;  // base fields first
@@ -132,7 +135,7 @@ public:
 
     template <class R> TypeBuilder& method(const std::string& name, R (T::*fn)()) {
         MethodInfo mi{name, ArgKind::None, typeid(void), [fn](Object* o, const Arg&) { (dynamic_cast<T*>(o)->*fn)(); }};
-        info_.methods[name] = std::move(mi);
+        info_.methods[name + "/0"] = std::move(mi);
         return *this;
     }
     template <class R, class P> TypeBuilder& method(const std::string& name, R (T::*fn)(P)) {
@@ -146,7 +149,7 @@ public:
             FieldIO<D>::FromArg(value, a);
             (dynamic_cast<T*>(o)->*fn)(value);
         };
-        info_.methods[name] = std::move(mi);
+        info_.methods[name + "/1"] = std::move(mi);
         return *this;
     }
 

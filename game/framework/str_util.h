@@ -11,6 +11,9 @@ public:
     static bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
     static bool isEmpty(const std::string& text) { return text.empty(); }
     static bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+    // The active scene's name, "-", and the object name with every "(Clone)" removed: the key under
+    // which a world object's state is saved.
+    static std::string getUniqueName(const std::string& objectName);
 };
 
 }  // namespace BaseTool

@@ -14,12 +14,13 @@ class PersistentFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = engine::Paths::PersistentDir();
+        previousFinder_ = GameData::Persistent::PersistManager::participantFinder;
         engine::Paths::SetPersistentDir(folder.path());
         ResetManagers();
     }
     void TearDown() override {
         ResetManagers();
-        GameData::Persistent::PersistManager::participantFinder = nullptr;
+        GameData::Persistent::PersistManager::participantFinder = previousFinder_;
         GameData::Persistent::PersistManager::localClock = nullptr;
         engine::Paths::SetPersistentDir(previous_);
     }
@@ -33,6 +34,7 @@ protected:
 
 private:
     std::filesystem::path previous_;
+    GameData::Persistent::PersistManager::ParticipantFinder previousFinder_;
 };
 
 }  // namespace testsupport
