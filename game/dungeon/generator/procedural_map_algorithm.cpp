@@ -1,6 +1,8 @@
 #include "game/dungeon/generator/procedural_map_algorithm.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -122,6 +124,8 @@ CellSet ProceduralMapAlgorithm::BSFRandomWalkGenerate(engine::Vec2i position, en
                                                       CellSet& tilesCorridor) {
     BinarySplit(rooms, MakeBox(position.x, position.y, size.x, size.y), minSize);
     CellSet floor;
+    // Walks and paths stay in the box, give or take the column and row past it.
+    if (!rooms.empty()) floor.UseDenseArea(position.x - 1, position.y - 1, size.x + 2, size.y + 2);
     for (const engine::BoundsInt& room : rooms) {
         engine::Vec2i roomMin{room.xMin(), room.yMin()};
         engine::Vec2i roomMax{room.xMax(), room.yMax()};
@@ -142,17 +146,45 @@ void ProceduralMapAlgorithm::ConnectRooms(const std::vector<engine::BoundsInt>& 
         engine::Log::Error("ConnectRooms: the partition gave no room; nothing is connected");
         return;
     }
+    // FindNearestRoom over the pending rooms, with their centres worked out once and the square
+    // root taken only for a candidate whose squared distance beats the best so far: the root
+    // never decreases, so the same rooms win and ties still keep the earlier room.
     std::vector<engine::BoundsInt> pending = rooms;
-    engine::BoundsInt current = rooms[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rooms.size())))];
+    std::vector<engine::Vec2> centres;
+    centres.reserve(pending.size());
+    for (const engine::BoundsInt& room : pending) centres.push_back(BoxCenter(room));
+    engine::BoundsInt currentRoom =
+        rooms[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rooms.size())))];
+    auto currentAt = static_cast<std::size_t>(std::find(pending.begin(), pending.end(), currentRoom) - pending.begin());
     while (!pending.empty()) {
-        auto it = std::find(pending.begin(), pending.end(), current);
-        if (it != pending.end()) pending.erase(it);
-        engine::BoundsInt nearest = FindNearestRoom(pending, current);
-        for (engine::Vec2i cell : Connect2Position(BoxCenterCell(current), BoxCenterCell(nearest))) {
+        // The nearest room was found as the first of its equals, so this is its first equal entry.
+        if (currentAt < pending.size()) {
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(currentAt));
+            centres.erase(centres.begin() + static_cast<std::ptrdiff_t>(currentAt));
+        }
+        const engine::Vec2 centre = BoxCenter(currentRoom);
+        float best = 2147483648.0f;
+        float bestSquared = std::numeric_limits<float>::infinity();
+        engine::BoundsInt nearest = currentRoom;
+        std::size_t nearestAt = pending.size();
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const engine::Vec2 d = centre - centres[i];
+            const float squared = d.x * d.x + d.y * d.y;
+            if (squared >= bestSquared || pending[i] == currentRoom) continue;
+            const float distance = std::sqrt(squared);
+            if (distance < best) {
+                best = distance;
+                bestSquared = squared;
+                nearest = pending[i];
+                nearestAt = i;
+            }
+        }
+        for (engine::Vec2i cell : Connect2Position(BoxCenterCell(currentRoom), BoxCenterCell(nearest))) {
             // A path has no repeated cell, so testing while adding equals testing the whole path first.
             if (tilesPosition.insert(cell)) tilesCorridor.insert(cell);
         }
-        current = nearest;
+        currentRoom = nearest;
+        currentAt = nearestAt;
     }
 }
 

@@ -64,11 +64,10 @@ public:
     // that holds the mark, draws a variant; the last draw wins. Mark 85 matches nothing: no tile.
     Tile GetTileByMark(int mark) const {
         Tile tile{};
-        const int projection = WallTypesHelper::Dir4Projection(mark);
-        for (const Entry& e : Type4Walls())
-            if (e.table->contains(projection)) tile = (this->*e.choice).GetRandomTile();
-        for (const Entry& e : Type8Walls())
-            if (e.table->contains(mark)) tile = (this->*e.choice).GetRandomTile();
+        if (mark < 0 || mark > 255) return tile;  // no table holds such a mark
+        const std::size_t m = static_cast<std::size_t>(mark);
+        if (const int i = kMarkKinds.straight[m]; i >= 0) tile = (this->*Type4Walls()[static_cast<std::size_t>(i)]).GetRandomTile();
+        if (const int i = kMarkKinds.eight[m]; i >= 0) tile = (this->*Type8Walls()[static_cast<std::size_t>(i)]).GetRandomTile();
         return tile;
     }
 
@@ -109,28 +108,16 @@ public:
     }
 
 private:
-    struct Entry {
-        const MarkTable* table;
-        Variants TilePalette::*choice;
-    };
-
-    // The tables with their tile choices, walked in this order.
-    static constexpr std::array<Entry, 5> Type4Walls() {
-        return {{{&WallTypesHelper::wallTop, &TilePalette::topWall},
-                 {&WallTypesHelper::wallSideLeft, &TilePalette::sideLeftWall},
-                 {&WallTypesHelper::wallSideRight, &TilePalette::sideRightWall},
-                 {&WallTypesHelper::wallBottm, &TilePalette::bottomWall},
-                 {&WallTypesHelper::wallFull, &TilePalette::wallFull}}};
+    // The tile choices of the tables of kStraightTables and kEightDirectionTables, same order.
+    static constexpr std::array<Variants TilePalette::*, 5> Type4Walls() {
+        return {&TilePalette::topWall, &TilePalette::sideLeftWall, &TilePalette::sideRightWall,
+                &TilePalette::bottomWall, &TilePalette::wallFull};
     }
-    static constexpr std::array<Entry, 8> Type8Walls() {
-        return {{{&WallTypesHelper::wallInnerCornerDownLeft, &TilePalette::wallInnerCornerDownLeft},
-                 {&WallTypesHelper::wallInnerCornerDownRight, &TilePalette::wallInnerCornerDownRight},
-                 {&WallTypesHelper::wallDiagonalCornerDownLeft, &TilePalette::wallDiagonalCornerDownLeft},
-                 {&WallTypesHelper::wallDiagonalCornerDownRight, &TilePalette::wallDiagonalCornerDownRight},
-                 {&WallTypesHelper::wallDiagonalCornerUpLeft, &TilePalette::wallDiagonalCornerUpLeft},
-                 {&WallTypesHelper::wallDiagonalCornerUpRight, &TilePalette::wallDiagonalCornerUpRight},
-                 {&WallTypesHelper::wallFullEightDirections, &TilePalette::wallFullEightDirections},
-                 {&WallTypesHelper::wallBottmEightDirections, &TilePalette::wallBottmEightDirections}}};
+    static constexpr std::array<Variants TilePalette::*, 8> Type8Walls() {
+        return {&TilePalette::wallInnerCornerDownLeft,    &TilePalette::wallInnerCornerDownRight,
+                &TilePalette::wallDiagonalCornerDownLeft, &TilePalette::wallDiagonalCornerDownRight,
+                &TilePalette::wallDiagonalCornerUpLeft,   &TilePalette::wallDiagonalCornerUpRight,
+                &TilePalette::wallFullEightDirections,    &TilePalette::wallBottmEightDirections};
     }
 };
 

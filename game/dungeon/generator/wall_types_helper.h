@@ -75,4 +75,54 @@ public:
     static constexpr bool ContainsDir4(const MarkTable& inDirs, int dir) { return inDirs.contains(Dir4Projection(dir)); }
 };
 
+// The tables in the order the painters walk them.
+inline constexpr std::array<const MarkTable*, 5> kStraightTables{
+    &WallTypesHelper::wallTop, &WallTypesHelper::wallSideLeft, &WallTypesHelper::wallSideRight,
+    &WallTypesHelper::wallBottm, &WallTypesHelper::wallFull};
+inline constexpr std::array<const MarkTable*, 8> kEightDirectionTables{
+    &WallTypesHelper::wallInnerCornerDownLeft,    &WallTypesHelper::wallInnerCornerDownRight,
+    &WallTypesHelper::wallDiagonalCornerDownLeft, &WallTypesHelper::wallDiagonalCornerDownRight,
+    &WallTypesHelper::wallDiagonalCornerUpLeft,   &WallTypesHelper::wallDiagonalCornerUpRight,
+    &WallTypesHelper::wallFullEightDirections,    &WallTypesHelper::wallBottmEightDirections};
+
+// For every mark 0..255 the one straight table holding its projection and the one
+// eight-direction table holding the mark, as indices into the lists above (-1: none).
+struct MarkKindIndex {
+    std::array<std::int8_t, 256> straight{};
+    std::array<std::int8_t, 256> eight{};
+};
+
+namespace detail {
+template <std::size_t N>
+constexpr int HoldersOf(const std::array<const MarkTable*, N>& tables, int value) {
+    int holders = 0;
+    for (const MarkTable* t : tables) holders += t->contains(value) ? 1 : 0;
+    return holders;
+}
+template <std::size_t N>
+constexpr std::int8_t HolderOf(const std::array<const MarkTable*, N>& tables, int value) {
+    std::int8_t holder = -1;
+    for (std::size_t i = 0; i < N; ++i)
+        if (tables[i]->contains(value)) holder = static_cast<std::int8_t>(i);
+    return holder;
+}
+constexpr bool EachListIsDisjoint() {
+    for (int v = 0; v < 256; ++v)
+        if (HoldersOf(kStraightTables, v) > 1 || HoldersOf(kEightDirectionTables, v) > 1) return false;
+    return true;
+}
+constexpr MarkKindIndex BuildMarkKindIndex() {
+    MarkKindIndex index;
+    for (int mark = 0; mark < 256; ++mark) {
+        index.straight[static_cast<std::size_t>(mark)] = HolderOf(kStraightTables, WallTypesHelper::Dir4Projection(mark));
+        index.eight[static_cast<std::size_t>(mark)] = HolderOf(kEightDirectionTables, mark);
+    }
+    return index;
+}
+}  // namespace detail
+
+// With disjoint lists "every table that holds the mark" is at most one table per list.
+static_assert(detail::EachListIsDisjoint());
+inline constexpr MarkKindIndex kMarkKinds = detail::BuildMarkKindIndex();
+
 }  // namespace ProceduralMap

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/dungeon/cell_order.h"
 #include "game/dungeon/generator/direction_2d.h"
 #include "game/dungeon/generator/procedural_map_algorithm.h"
 
@@ -44,10 +45,10 @@ int Manhattan(Vec2i a, Vec2i b) { return std::abs(a.x - b.x) + std::abs(a.y - b.
 TEST(RandomWalk, NoStepsOrNoWalksIsTheStartCellAlone) {
     for (auto [step, times] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{0, 0}, std::pair{-2, 3}}) {
         engine::Random::Seed(3);
-        EXPECT_EQ(ProceduralMapAlgorithm::SimpleRandomWalkGenerate({4, -7}, step, times, false).cells(),
+        EXPECT_EQ(Ordered(ProceduralMapAlgorithm::SimpleRandomWalkGenerate({4, -7}, step, times, false)),
                   (std::vector<Vec2i>{{4, -7}}));
-        EXPECT_EQ(ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate({4, -7}, step, times, true, {0, -10}, {9, 0})
-                      .cells(),
+        EXPECT_EQ(Ordered(ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate({4, -7}, step, times, true, {0, -10},
+                                                                                {9, 0})),
                   (std::vector<Vec2i>{{4, -7}}));
     }
 }
@@ -58,7 +59,7 @@ TEST(RandomWalk, EveryStepDrawsAFreshDirectionAndCellsKeepFirstReachedOrder) {
             engine::Random::Seed(static_cast<std::uint64_t>(seed));
             const std::vector<Vec2i> expected = ModelWalk({2, 3}, 7, 4, reset);
             engine::Random::Seed(static_cast<std::uint64_t>(seed));
-            EXPECT_EQ(ProceduralMapAlgorithm::SimpleRandomWalkGenerate({2, 3}, 7, 4, reset).cells(), expected);
+            EXPECT_EQ(Ordered(ProceduralMapAlgorithm::SimpleRandomWalkGenerate({2, 3}, 7, 4, reset)), expected);
         }
     }
 }
@@ -69,7 +70,7 @@ TEST(RandomWalk, WithoutResetThreeWalksOfFourAreOneWalkOfTwelve) {
         const CellSet three = ProceduralMapAlgorithm::SimpleRandomWalkGenerate({0, 0}, 4, 3, false);
         engine::Random::Seed(static_cast<std::uint64_t>(seed));
         const CellSet one = ProceduralMapAlgorithm::SimpleRandomWalkGenerate({0, 0}, 12, 1, false);
-        EXPECT_EQ(three.cells(), one.cells());
+        EXPECT_EQ(Ordered(three), Ordered(one));
     }
 }
 
@@ -88,7 +89,7 @@ TEST(BoundedWalk, KeepsOnlyCellsInsideInclusiveBoundsButTheWalkerRoamsOn) {
         const std::vector<Vec2i> expected = ModelWalk({1, 1}, 10, 5, false, &lo, &hi);
         engine::Random::Seed(static_cast<std::uint64_t>(seed));
         const CellSet walk = ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate({1, 1}, 10, 5, false, lo, hi);
-        EXPECT_EQ(walk.cells(), expected);
+        EXPECT_EQ(Ordered(walk), expected);
         for (Vec2i c : walk) {
             EXPECT_TRUE(c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y);
         }
@@ -98,7 +99,7 @@ TEST(BoundedWalk, KeepsOnlyCellsInsideInclusiveBoundsButTheWalkerRoamsOn) {
 TEST(BoundedWalk, EmptyBoundsKeepOnlyTheStartYetStillDrawEveryStep) {
     engine::Random::Seed(5);
     const CellSet walk = ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate({5, 5}, 6, 3, true, {7, 7}, {3, 3});
-    EXPECT_EQ(walk.cells(), (std::vector<Vec2i>{{5, 5}}));
+    EXPECT_EQ(Ordered(walk), (std::vector<Vec2i>{{5, 5}}));
     const int next = engine::Random::Range(0, 1000000);
     engine::Random::Seed(5);
     for (int i = 0; i < 18; ++i) engine::Random::Range(0, 4);
@@ -124,7 +125,7 @@ TEST(Corridors, EachCorridorKeepsOneDirectionAndEndPointsAreStartAndEveryEnd) {
         engine::Random::Seed(static_cast<std::uint64_t>(seed));
         CellSet endPoints{{99, 99}};
         const CellSet corridors = ProceduralMapAlgorithm::CorridorsRandomGenerate({1, 2}, 3, 6, endPoints);
-        EXPECT_EQ(corridors.cells(), cells);
-        EXPECT_EQ(endPoints.cells(), ends);  // replaced, not added to
+        EXPECT_EQ(Ordered(corridors), cells);
+        EXPECT_EQ(Ordered(endPoints), ends);  // replaced, not added to
     }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/dungeon/cell_order.h"
 #include "game/dungeon/generator/procedural_map_algorithm.h"
 #include "game/dungeon/generator/room_box.h"
 
@@ -69,7 +71,7 @@ TEST(ConnectRooms, OneRoomAddsNoCell) {
     CellSet floor{BoxCenterCell(room)};
     CellSet corridor;
     ProceduralMapAlgorithm::ConnectRooms({room}, floor, corridor);
-    EXPECT_EQ(floor.cells(), (std::vector<Vec2i>{{3, 3}}));
+    EXPECT_EQ(Ordered(floor), (std::vector<Vec2i>{{3, 3}}));
     EXPECT_TRUE(corridor.empty());
 }
 
@@ -78,7 +80,7 @@ TEST(ConnectRooms, NoRoomConnectsNothingAndSaysSo) {
     CellSet floor{{1, 1}};
     CellSet corridor;
     ProceduralMapAlgorithm::ConnectRooms({}, floor, corridor);
-    EXPECT_EQ(floor.cells(), (std::vector<Vec2i>{{1, 1}}));
+    EXPECT_EQ(Ordered(floor), (std::vector<Vec2i>{{1, 1}}));
     EXPECT_TRUE(corridor.empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no room"));
 }
@@ -100,7 +102,7 @@ TEST(ConnectRooms, TheChainStartsAtTheDrawnRoomAndAddsOnlyNewCells) {
         for (Vec2i c : ProceduralMapAlgorithm::Connect2Position(from, to))
             if (c != Vec2i{2, 2} && c != Vec2i{12, 12} && c != Vec2i{5, 2} && c != Vec2i{2, 5})
                 expected.push_back(c);
-        EXPECT_EQ(corridor.cells(), expected) << "start " << first;
+        EXPECT_EQ(Ordered(corridor), expected) << "start " << first;
         EXPECT_EQ(floor.size(), 4 + expected.size());
         for (Vec2i c : corridor) EXPECT_TRUE(floor.contains(c));
     }
@@ -130,6 +132,58 @@ TEST(ConnectRooms, ChainGoesToTheNearestUnvisitedRoom) {
         // The first corridor cell lies next to the start room's centre.
         const Vec2i start = BoxCenterCell(rooms[static_cast<std::size_t>(first)]);
         ASSERT_FALSE(corridor.empty());
-        EXPECT_EQ(std::abs(corridor.cells().front().x - start.x), 1) << "start " << first;
+        EXPECT_EQ(std::abs(Ordered(corridor).front().x - start.x), 1) << "start " << first;
+    }
+}
+
+namespace {
+
+// The connection as written: pending copy, random start, FindNearestRoom, path minus floor.
+void ModelConnect(const std::vector<BoundsInt>& rooms, CellSet& floor, CellSet& corridor) {
+    std::vector<BoundsInt> pending = rooms;
+    BoundsInt current = rooms[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rooms.size())))];
+    while (!pending.empty()) {
+        pending.erase(std::find(pending.begin(), pending.end(), current));
+        const BoundsInt nearest = ProceduralMapAlgorithm::FindNearestRoom(pending, current);
+        std::vector<Vec2i> fresh;
+        for (Vec2i c : ProceduralMapAlgorithm::Connect2Position(BoxCenterCell(current), BoxCenterCell(nearest)))
+            if (!floor.contains(c)) fresh.push_back(c);
+        for (Vec2i c : fresh) {
+            corridor.insert(c);
+            floor.insert(c);
+        }
+        current = nearest;
+    }
+}
+
+}  // namespace
+
+// Partitions, and a grid of equal rooms where nearly every step is a tie.
+TEST(ConnectRooms, MatchesTheConnectionAsWritten) {
+    std::vector<std::vector<BoundsInt>> layouts;
+    for (int seed = 0; seed < 8; ++seed) {
+        engine::Random::Seed(static_cast<std::uint64_t>(seed));
+        std::vector<BoundsInt> rooms;
+        ProceduralMapAlgorithm::BinarySplit(rooms, MakeBox(-10, 5, 90, 70), 5);
+        layouts.push_back(rooms);
+    }
+    std::vector<BoundsInt> grid;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) grid.push_back(MakeBox(x * 7, y * 7, 7, 7));
+    layouts.push_back(grid);
+    for (std::size_t l = 0; l < layouts.size(); ++l) {
+        for (int seed = 0; seed < 4; ++seed) {
+            CellSet floor, corridor, modelFloor, modelCorridor;
+            for (const BoundsInt& r : layouts[l]) {
+                floor.insert(BoxCenterCell(r));
+                modelFloor.insert(BoxCenterCell(r));
+            }
+            engine::Random::Seed(static_cast<std::uint64_t>(seed));
+            ProceduralMapAlgorithm::ConnectRooms(layouts[l], floor, corridor);
+            engine::Random::Seed(static_cast<std::uint64_t>(seed));
+            ModelConnect(layouts[l], modelFloor, modelCorridor);
+            EXPECT_EQ(Ordered(corridor), Ordered(modelCorridor)) << "layout " << l << " seed " << seed;
+            EXPECT_EQ(Ordered(floor), Ordered(modelFloor)) << "layout " << l << " seed " << seed;
+        }
     }
 }

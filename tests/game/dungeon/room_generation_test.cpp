@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/dungeon/cell_order.h"
 #include "game/dungeon/generator/procedural_map_algorithm.h"
 #include "game/dungeon/generator/room_box.h"
 #include "game/dungeon/generator/room_generation.h"
@@ -57,9 +58,9 @@ TEST(RoomBoxFloor, SameSeedSameMapInTheSameOrder) {
     const RoomMap a = Generate(77, o, 100, 5, 1);
     const RoomMap b = Generate(77, o, 100, 5, 1);
     ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.floors.cells(), b.floors.cells());
+    EXPECT_EQ(Ordered(a.floors), Ordered(b.floors));
     EXPECT_EQ(a.rooms, b.rooms);
-    EXPECT_EQ(a.corridor.cells(), b.corridor.cells());
+    EXPECT_EQ(Ordered(a.corridor), Ordered(b.corridor));
     EXPECT_GT(a.rooms.size(), 10u);
 }
 
@@ -154,9 +155,9 @@ TEST(RoomBoxFloor, ASecondRunStartsFromEmptyResults) {
     engine::Random::Seed(31);
     ASSERT_TRUE(ProceduralMap::GenerateRoomBoxFloor(o, 40, 5, 0, m.floors, m.rooms, m.corridor));
     const RoomMap fresh = Generate(31, o, 40, 5, 0);
-    EXPECT_EQ(m.floors.cells(), fresh.floors.cells());
+    EXPECT_EQ(Ordered(m.floors), Ordered(fresh.floors));
     EXPECT_EQ(m.rooms, fresh.rooms);
-    EXPECT_EQ(m.corridor.cells(), fresh.corridor.cells());
+    EXPECT_EQ(Ordered(m.corridor), Ordered(fresh.corridor));
 }
 
 struct RefusedCase {
@@ -220,11 +221,11 @@ TEST(BSFRandomWalkGenerate, MinimumBelowOneEndsWithAnEmptyFloor) {
 
 TEST(WalkFloor, IsOneWalkFromTheOptionsStart) {
     engine::Random::Seed(10);
-    EXPECT_EQ(ProceduralMap::GenerateWalkFloor(Options({7, -2}, 0, 3, false)).cells(), (std::vector<Vec2i>{{7, -2}}));
+    EXPECT_EQ(Ordered(ProceduralMap::GenerateWalkFloor(Options({7, -2}, 0, 3, false))), (std::vector<Vec2i>{{7, -2}}));
     engine::Random::Seed(10);
     const CellSet walk = ProceduralMap::GenerateWalkFloor(Options({7, -2}, 5, 3, true));
     engine::Random::Seed(10);
-    EXPECT_EQ(walk.cells(), ProceduralMapAlgorithm::SimpleRandomWalkGenerate({7, -2}, 5, 3, true).cells());
+    EXPECT_EQ(Ordered(walk), Ordered(ProceduralMapAlgorithm::SimpleRandomWalkGenerate({7, -2}, 5, 3, true)));
 }
 
 TEST(CorridorFirstFloor, WalksRestartAtEveryEndPointWhateverTheOptionsSay) {
@@ -251,5 +252,5 @@ TEST(CorridorFirstFloor, WithoutStepsIsTheCorridorsAlone) {
     CellSet ends;
     const CellSet corridors = ProceduralMapAlgorithm::CorridorsRandomGenerate({2, 2}, 4, 7, ends);
     engine::Random::Seed(3);
-    EXPECT_EQ(ProceduralMap::GenerateCorridorFirstFloor(Options({2, 2}, 0, 5, true), 4, 7).cells(), corridors.cells());
+    EXPECT_EQ(Ordered(ProceduralMap::GenerateCorridorFirstFloor(Options({2, 2}, 0, 5, true), 4, 7)), Ordered(corridors));
 }

@@ -67,6 +67,40 @@ TEST(WallGenerator, WallsRingTheGeneratedFloorExactly) {
         for (Vec2i d : Direction2D::EightDir) EXPECT_TRUE(floors.contains(f + d) || wallCells.contains(f + d));
 }
 
+namespace {
+
+// The search as written, one set look-up at a time.
+WallCells NaiveWalls(const CellSet& floors) {
+    WallCells walls;
+    CellSet seen;
+    for (Vec2i f : floors)
+        for (Vec2i d : Direction2D::EightDir)
+            if (!floors.contains(f + d) && seen.insert(f + d))
+                walls.emplace_back(f.x + d.x, f.y + d.y, WallGenerator::GetWallTypeMark(floors, f + d));
+    return walls;
+}
+
+}  // namespace
+
+// Dense floors go through a flat grid, sparse ones through the set: both give the same walls.
+TEST(WallGenerator, DenseAndSparseFloorsGiveTheWallsOfTheNaiveSearch) {
+    ProceduralMap::SimpleWalkOptions options;
+    options.step = 12;
+    options.times = 8;
+    for (int seed = 0; seed < 6; ++seed) {
+        engine::Random::Seed(static_cast<std::uint64_t>(seed));
+        CellSet floors, corridor;
+        std::vector<engine::BoundsInt> rooms;
+        ASSERT_TRUE(ProceduralMap::GenerateRoomBoxFloor(options, 70, 4 + seed, seed % 2, floors, rooms, corridor));
+        EXPECT_EQ(WallGenerator::FindWallsInDirections(floors, Direction2D::EightDir), NaiveWalls(floors));
+        // Far-apart islands make the floor's box mostly empty.
+        CellSet sparse = floors;
+        sparse.insert({100000, -100000});
+        sparse.insert({-2147483000, 2147483000});
+        EXPECT_EQ(WallGenerator::FindWallsInDirections(sparse, Direction2D::EightDir), NaiveWalls(sparse));
+    }
+}
+
 struct RecordingVisualizer {
     std::vector<WallCells> calls;
     void SetWallTiles(const WallCells& walls) { calls.push_back(walls); }
