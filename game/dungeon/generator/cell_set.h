@@ -81,8 +81,8 @@ private:
     void Reindex();
 
     std::size_t SlotOf(engine::Vec2i cell) const {
-        const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) |
-                                  static_cast<std::uint32_t>(cell.y);
+        const std::uint64_t key =
+            (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) | static_cast<std::uint32_t>(cell.y);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void Rehash(std::size_t capacity);

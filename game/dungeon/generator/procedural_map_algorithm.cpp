@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -36,6 +36,8 @@ void WalkInto(CellSet& out, engine::Vec2i start, int step, int times, bool reset
 
 int StepToward(int from, int to) { return from < to ? from + 1 : from - 1; }
 
+constexpr std::int64_t kMaxDenseFloorArea = std::int64_t{1} << 24;
+
 }  // namespace
 
 CellSet ProceduralMapAlgorithm::SimpleRandomWalkGenerate(engine::Vec2i start, int step, int times, bool resetStart) {
@@ -44,16 +46,14 @@ CellSet ProceduralMapAlgorithm::SimpleRandomWalkGenerate(engine::Vec2i start, in
     return floor;
 }
 
-CellSet ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate(engine::Vec2i start, int step, int times,
-                                                              bool resetStart, engine::Vec2i roomMin,
-                                                              engine::Vec2i roomMax) {
+CellSet ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate(engine::Vec2i start, int step, int times, bool resetStart,
+                                                              engine::Vec2i roomMin, engine::Vec2i roomMax) {
     CellSet floor;
     WalkInto(floor, start, step, times, resetStart, roomMin, roomMax, true);
     return floor;
 }
 
-CellSet ProceduralMapAlgorithm::CorridorsRandomGenerate(engine::Vec2i start, int step, int times,
-                                                        CellSet& endPoints) {
+CellSet ProceduralMapAlgorithm::CorridorsRandomGenerate(engine::Vec2i start, int step, int times, CellSet& endPoints) {
     CellSet corridors;
     endPoints = CellSet{};
     corridors.insert(start);
@@ -120,12 +120,14 @@ void ProceduralMapAlgorithm::BinarySplitVertical(engine::BoundsInt room, std::qu
 
 CellSet ProceduralMapAlgorithm::BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize,
                                                       int space, int step, int times, bool resetStart,
-                                                      std::vector<engine::BoundsInt>& rooms,
-                                                      CellSet& tilesCorridor) {
+                                                      std::vector<engine::BoundsInt>& rooms, CellSet& tilesCorridor) {
     BinarySplit(rooms, MakeBox(position.x, position.y, size.x, size.y), minSize);
     CellSet floor;
-    // Walks and paths stay in the box, give or take the column and row past it.
-    if (!rooms.empty()) floor.UseDenseArea(position.x - 1, position.y - 1, size.x + 2, size.y + 2);
+    // Walks and paths stay in the box, give or take the column and row past it: index the box
+    // flat, unless it is too big to be worth a byte per cell.
+    const std::int64_t denseArea = (std::int64_t{size.x} + 2) * (std::int64_t{size.y} + 2);
+    if (!rooms.empty() && denseArea <= kMaxDenseFloorArea)
+        floor.UseDenseArea(position.x - 1, position.y - 1, size.x + 2, size.y + 2);
     for (const engine::BoundsInt& room : rooms) {
         engine::Vec2i roomMin{room.xMin(), room.yMin()};
         engine::Vec2i roomMax{room.xMax(), room.yMax()};

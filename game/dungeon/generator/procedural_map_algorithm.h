@@ -37,9 +37,9 @@ public:
 
     // Partition the box into rooms (appended to `rooms`), walk inside each room from its centre
     // cell with bounds inset by `space`, then connect the rooms. Returns the floor.
-    static CellSet BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize, int space,
-                                         int step, int times, bool resetStart,
-                                         std::vector<engine::BoundsInt>& rooms, CellSet& tilesCorridor);
+    static CellSet BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize, int space, int step,
+                                         int times, bool resetStart, std::vector<engine::BoundsInt>& rooms,
+                                         CellSet& tilesCorridor);
 
     // One chain from a random room, always on to the nearest room not yet visited. Path cells
     // that are not floor yet join both tilesPosition and tilesCorridor. With no room at all

@@ -20,8 +20,8 @@ CellSet GenerateCorridorFirstFloor(const SimpleWalkOptions& options, int length,
     return floors;
 }
 
-bool GenerateRoomBoxFloor(const SimpleWalkOptions& options, int boxSize, int splitMinSize, int space,
-                          CellSet& floors, std::vector<engine::BoundsInt>& rooms, CellSet& tilesCorridor) {
+bool GenerateRoomBoxFloor(const SimpleWalkOptions& options, int boxSize, int splitMinSize, int space, CellSet& floors,
+                          std::vector<engine::BoundsInt>& rooms, CellSet& tilesCorridor) {
     floors.clear();
     rooms.clear();
     tilesCorridor.clear();
@@ -31,9 +31,8 @@ bool GenerateRoomBoxFloor(const SimpleWalkOptions& options, int boxSize, int spl
         return false;
     }
     if (boxSize < splitMinSize) {
-        engine::Log::Error("BFSMapGenerator: box side " + std::to_string(boxSize) +
-                           " is below the minimum room size " + std::to_string(splitMinSize) +
-                           "; no room fits and no map is made");
+        engine::Log::Error("BFSMapGenerator: box side " + std::to_string(boxSize) + " is below the minimum room size " +
+                           std::to_string(splitMinSize) + "; no room fits and no map is made");
         return false;
     }
     floors = ProceduralMapAlgorithm::BSFRandomWalkGenerate(options.start, {boxSize, boxSize}, splitMinSize, space,

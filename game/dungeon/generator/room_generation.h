@@ -34,7 +34,7 @@ CellSet GenerateCorridorFirstFloor(const SimpleWalkOptions& options, int length,
 // tilesCorridor are emptied first and then refilled (rooms in partition order, corridor cells
 // that were not floor before their path). A minimum room size below 1 or a box side below it
 // cannot make a map: the run is refused with an error, leaves all three empty and gives false.
-bool GenerateRoomBoxFloor(const SimpleWalkOptions& options, int boxSize, int splitMinSize, int space,
-                          CellSet& floors, std::vector<engine::BoundsInt>& rooms, CellSet& tilesCorridor);
+bool GenerateRoomBoxFloor(const SimpleWalkOptions& options, int boxSize, int splitMinSize, int space, CellSet& floors,
+                          std::vector<engine::BoundsInt>& rooms, CellSet& tilesCorridor);
 
 }  // namespace ProceduralMap

@@ -1,9 +1,8 @@
 #pragma once
 // The walk options data asset shared by the room generators. JSON keys are the field names, in
 // declaration order; reading keeps the default of any key that is missing.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/math.h"
 

@@ -64,10 +64,11 @@ public:
     // that holds the mark, draws a variant; the last draw wins. Mark 85 matches nothing: no tile.
     Tile GetTileByMark(int mark) const {
         Tile tile{};
-        if (mark < 0 || mark > 255) return tile;  // no table holds such a mark
-        const std::size_t m = static_cast<std::size_t>(mark);
-        if (const int i = kMarkKinds.straight[m]; i >= 0) tile = (this->*Type4Walls()[static_cast<std::size_t>(i)]).GetRandomTile();
-        if (const int i = kMarkKinds.eight[m]; i >= 0) tile = (this->*Type8Walls()[static_cast<std::size_t>(i)]).GetRandomTile();
+        // The projection reads four bits only; whole marks beyond 0..255 are in no table.
+        const int straight = kMarkKinds.straight[static_cast<std::size_t>(mark & 0xFF)];
+        if (straight >= 0) tile = (this->*Type4Walls()[static_cast<std::size_t>(straight)]).GetRandomTile();
+        const int eight = mark >= 0 && mark <= 255 ? kMarkKinds.eight[static_cast<std::size_t>(mark)] : -1;
+        if (eight >= 0) tile = (this->*Type8Walls()[static_cast<std::size_t>(eight)]).GetRandomTile();
         return tile;
     }
 

@@ -26,18 +26,16 @@ bool FindWallsOnGrid(const CellSet& floorPositions, std::span<const engine::Vec2
         maxY = std::max<std::int64_t>(maxY, c.y);
     }
     std::int64_t reach = 0;
-    for (engine::Vec2i d : dirs)
-        reach = std::max({reach, std::abs(std::int64_t{d.x}), std::abs(std::int64_t{d.y})});
+    for (engine::Vec2i d : dirs) reach = std::max({reach, std::abs(std::int64_t{d.x}), std::abs(std::int64_t{d.y})});
     const std::int64_t margin = reach + 1;  // wall cells lie within reach, their marks read one more
     const std::int64_t width = maxX - minX + 1 + 2 * margin;
     const std::int64_t height = maxY - minY + 1 + 2 * margin;
-    if (width * height > std::max(kGridFloorArea, kGridCellsPerFloor * static_cast<std::int64_t>(floorPositions.size())))
+    if (width * height >
+        std::max(kGridFloorArea, kGridCellsPerFloor * static_cast<std::int64_t>(floorPositions.size())))
         return false;
 
     const std::int64_t originX = minX - margin, originY = minY - margin;
-    auto index = [&](engine::Vec2i c) {
-        return static_cast<std::size_t>((c.y - originY) * width + (c.x - originX));
-    };
+    auto index = [&](engine::Vec2i c) { return static_cast<std::size_t>((c.y - originY) * width + (c.x - originX)); };
     std::vector<std::uint8_t> grid(static_cast<std::size_t>(width * height), 0);
     for (engine::Vec2i c : floorPositions) grid[index(c)] = kFloor;
 
@@ -87,8 +85,7 @@ bool FindWallsOnGrid(const CellSet& floorPositions, std::span<const engine::Vec2
 
 }  // namespace
 
-WallCells WallGenerator::FindWallsInDirections(const CellSet& floorPositions,
-                                               std::span<const engine::Vec2i> eightDir) {
+WallCells WallGenerator::FindWallsInDirections(const CellSet& floorPositions, std::span<const engine::Vec2i> eightDir) {
     WallCells walls;
     if (floorPositions.empty()) return walls;
     if (FindWallsOnGrid(floorPositions, eightDir, walls)) return walls;

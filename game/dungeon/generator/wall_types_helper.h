@@ -23,8 +23,7 @@ public:
     }
 
     constexpr bool contains(int mark) const {
-        return mark >= 0 && mark < 256 &&
-               (bits_[static_cast<std::size_t>(mark) / 64] >> (mark % 64) & 1u) != 0;
+        return mark >= 0 && mark < 256 && (bits_[static_cast<std::size_t>(mark) / 64] >> (mark % 64) & 1u) != 0;
     }
     constexpr std::size_t size() const { return count_; }
     constexpr const std::uint8_t* begin() const { return values_.data(); }
@@ -51,17 +50,17 @@ public:
     static constexpr MarkTable wallFull{13, 5, 9};
 
     // Eight-direction tables.
-    static constexpr MarkTable wallInnerCornerDownLeft{241, 224, 240, 225, 160, 81,  209, 97,  208,
-                                                       113, 17,  177, 161, 144, 49,  176, 33,  145};
-    static constexpr MarkTable wallInnerCornerDownRight{199, 195, 131, 135, 130, 69,  197, 67,  133,
-                                                        71,  68,  198, 194, 132, 70,  134, 196, 66};
+    static constexpr MarkTable wallInnerCornerDownLeft{241, 224, 240, 225, 160, 81, 209, 97, 208,
+                                                       113, 17,  177, 161, 144, 49, 176, 33, 145};
+    static constexpr MarkTable wallInnerCornerDownRight{199, 195, 131, 135, 130, 69, 197, 67,  133,
+                                                        71,  68,  198, 194, 132, 70, 134, 196, 66};
     static constexpr MarkTable wallDiagonalCornerDownLeft{64};
     static constexpr MarkTable wallDiagonalCornerDownRight{1};
     static constexpr MarkTable wallDiagonalCornerUpLeft{16, 80};
     static constexpr MarkTable wallDiagonalCornerUpRight{4, 5};
-    static constexpr MarkTable wallFullEightDirections{20,  228, 147, 116, 23,  22,  52,  21,  84,  18,  36,
-                                                       19,  100, 151, 244, 150, 180, 229, 211, 245, 215, 117,
-                                                       87,  101, 83,  82,  37,  53,  86,  213, 212, 149};
+    static constexpr MarkTable wallFullEightDirections{20, 228, 147, 116, 23,  22,  52,  21,  84,  18,  36,
+                                                       19, 100, 151, 244, 150, 180, 229, 211, 245, 215, 117,
+                                                       87, 101, 83,  82,  37,  53,  86,  213, 212, 149};
     static constexpr MarkTable wallBottmEightDirections{65};
 
     // The 4-bit straight projection of a mark: up 8, right 4, down 2, left 1.
@@ -72,7 +71,9 @@ public:
     }
 
     // Whether the straight projection of the mark dir is in the straight table inDirs.
-    static constexpr bool ContainsDir4(const MarkTable& inDirs, int dir) { return inDirs.contains(Dir4Projection(dir)); }
+    static constexpr bool ContainsDir4(const MarkTable& inDirs, int dir) {
+        return inDirs.contains(Dir4Projection(dir));
+    }
 };
 
 // The tables in the order the painters walk them.
@@ -114,7 +115,8 @@ constexpr bool EachListIsDisjoint() {
 constexpr MarkKindIndex BuildMarkKindIndex() {
     MarkKindIndex index;
     for (int mark = 0; mark < 256; ++mark) {
-        index.straight[static_cast<std::size_t>(mark)] = HolderOf(kStraightTables, WallTypesHelper::Dir4Projection(mark));
+        index.straight[static_cast<std::size_t>(mark)] =
+            HolderOf(kStraightTables, WallTypesHelper::Dir4Projection(mark));
         index.eight[static_cast<std::size_t>(mark)] = HolderOf(kEightDirectionTables, mark);
     }
     return index;

@@ -108,8 +108,9 @@ TEST_P(BinarySplitRooms, RoomsAreDisjointInsideTheBoxWithBoundedSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BinarySplitRooms,
-                         ::testing::Values(SplitCase{MakeBox(0, 0, 100, 100), 5}, SplitCase{MakeBox(-37, 12, 64, 30), 4},
-                                           SplitCase{MakeBox(0, 0, 50, 50), 1}, SplitCase{MakeBox(5, 5, 33, 80), 7}),
+                         ::testing::Values(SplitCase{MakeBox(0, 0, 100, 100), 5},
+                                           SplitCase{MakeBox(-37, 12, 64, 30), 4}, SplitCase{MakeBox(0, 0, 50, 50), 1},
+                                           SplitCase{MakeBox(5, 5, 33, 80), 7}),
                          [](const auto& info) {
                              const SplitCase& c = info.param;
                              return "w" + std::to_string(c.box.size.x) + "h" + std::to_string(c.box.size.y) + "min" +

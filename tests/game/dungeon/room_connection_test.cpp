@@ -36,14 +36,13 @@ TEST_P(Connect2Position, RunsAlongTheStartRowThenTheEndColumn) {
     EXPECT_EQ(ProceduralMapAlgorithm::Connect2Position(c.from, c.to), c.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, Connect2Position,
-    ::testing::Values(PathCase{{0, 0}, {2, -1}, {{0, 0}, {1, 0}, {2, 0}, {2, -1}}},
-                      PathCase{{3, 3}, {3, 3}, {{3, 3}}},
-                      PathCase{{1, 1}, {1, 4}, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},
-                      PathCase{{0, 0}, {-2, 2}, {{0, 0}, {-1, 0}, {-2, 0}, {-2, 1}, {-2, 2}}},
-                      PathCase{{5, -1}, {3, -3}, {{5, -1}, {4, -1}, {3, -1}, {3, -2}, {3, -3}}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Paths, Connect2Position,
+                         ::testing::Values(PathCase{{0, 0}, {2, -1}, {{0, 0}, {1, 0}, {2, 0}, {2, -1}}},
+                                           PathCase{{3, 3}, {3, 3}, {{3, 3}}},
+                                           PathCase{{1, 1}, {1, 4}, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},
+                                           PathCase{{0, 0}, {-2, 2}, {{0, 0}, {-1, 0}, {-2, 0}, {-2, 1}, {-2, 2}}},
+                                           PathCase{{5, -1}, {3, -3}, {{5, -1}, {4, -1}, {3, -1}, {3, -2}, {3, -3}}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(FindNearestRoom, TiesKeepTheEarlierRoomAndTheReferenceIsSkipped) {
     const BoundsInt middle = MakeBox(10, 0, 5, 5);
@@ -87,8 +86,8 @@ TEST(ConnectRooms, NoRoomConnectsNothingAndSaysSo) {
 
 // Two rooms off the diagonal: the path leaves along the row of the room the chain starts from.
 TEST(ConnectRooms, TheChainStartsAtTheDrawnRoomAndAddsOnlyNewCells) {
-    const BoundsInt a = MakeBox(0, 0, 5, 5);     // centre cell (2, 2)
-    const BoundsInt b = MakeBox(10, 10, 5, 5);   // centre cell (12, 12)
+    const BoundsInt a = MakeBox(0, 0, 5, 5);    // centre cell (2, 2)
+    const BoundsInt b = MakeBox(10, 10, 5, 5);  // centre cell (12, 12)
     for (int seed = 0; seed < 8; ++seed) {
         engine::Random::Seed(static_cast<std::uint64_t>(seed));
         const int first = engine::Random::Range(0, 2);
@@ -100,8 +99,7 @@ TEST(ConnectRooms, TheChainStartsAtTheDrawnRoomAndAddsOnlyNewCells) {
         const Vec2i from = first == 0 ? Vec2i{2, 2} : Vec2i{12, 12};
         const Vec2i to = first == 0 ? Vec2i{12, 12} : Vec2i{2, 2};
         for (Vec2i c : ProceduralMapAlgorithm::Connect2Position(from, to))
-            if (c != Vec2i{2, 2} && c != Vec2i{12, 12} && c != Vec2i{5, 2} && c != Vec2i{2, 5})
-                expected.push_back(c);
+            if (c != Vec2i{2, 2} && c != Vec2i{12, 12} && c != Vec2i{5, 2} && c != Vec2i{2, 5}) expected.push_back(c);
         EXPECT_EQ(Ordered(corridor), expected) << "start " << first;
         EXPECT_EQ(floor.size(), 4 + expected.size());
         for (Vec2i c : corridor) EXPECT_TRUE(floor.contains(c));

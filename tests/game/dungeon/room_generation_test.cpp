@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -47,8 +47,7 @@ RoomMap Generate(std::uint64_t seed, const SimpleWalkOptions& options, int box, 
 }
 
 bool InInset(Vec2i c, const BoundsInt& r, int space) {
-    return c.x >= r.xMin() + space && c.x <= r.xMax() - space && c.y >= r.yMin() + space &&
-           c.y <= r.yMax() - space;
+    return c.x >= r.xMin() + space && c.x <= r.xMax() - space && c.y >= r.yMin() + space && c.y <= r.yMax() - space;
 }
 
 }  // namespace
@@ -175,8 +174,8 @@ TEST_P(RoomBoxFloorRefused, LogsAnErrorAndLeavesTheResultsEmpty) {
     CellSet floors{{1, 1}};
     std::vector<BoundsInt> rooms{MakeBox(0, 0, 5, 5)};
     CellSet corridor{{2, 2}};
-    EXPECT_FALSE(ProceduralMap::GenerateRoomBoxFloor(Options({0, 0}, 5, 5, true), c.box, c.minSize, 0, floors,
-                                                     rooms, corridor));
+    EXPECT_FALSE(
+        ProceduralMap::GenerateRoomBoxFloor(Options({0, 0}, 5, 5, true), c.box, c.minSize, 0, floors, rooms, corridor));
     EXPECT_TRUE(floors.empty());
     EXPECT_TRUE(rooms.empty());
     EXPECT_TRUE(corridor.empty());
@@ -252,5 +251,6 @@ TEST(CorridorFirstFloor, WithoutStepsIsTheCorridorsAlone) {
     CellSet ends;
     const CellSet corridors = ProceduralMapAlgorithm::CorridorsRandomGenerate({2, 2}, 4, 7, ends);
     engine::Random::Seed(3);
-    EXPECT_EQ(Ordered(ProceduralMap::GenerateCorridorFirstFloor(Options({2, 2}, 0, 5, true), 4, 7)), Ordered(corridors));
+    EXPECT_EQ(Ordered(ProceduralMap::GenerateCorridorFirstFloor(Options({2, 2}, 0, 5, true), 4, 7)),
+              Ordered(corridors));
 }

@@ -15,8 +15,9 @@ TEST(SimpleWalkOptions, WritesFieldsInDeclarationOrderAndReadsThemBack) {
     o.times = 7;
     o.resetStart = true;
     const ordered_json j = o;
-    EXPECT_EQ(j.dump(),
-              R"({"start":{"x":3,"y":-4},"floorTile":"tiles/Floor","wallTile":"","step":12,"times":7,"resetStart":true})");
+    EXPECT_EQ(
+        j.dump(),
+        R"({"start":{"x":3,"y":-4},"floorTile":"tiles/Floor","wallTile":"","step":12,"times":7,"resetStart":true})");
     EXPECT_EQ(j.get<SimpleWalkOptions>(), o);
 }
 

@@ -69,30 +69,31 @@ TEST_P(TileByMark, ChoosesTheKindOfTheMark) {
     EXPECT_EQ(KindPalette().GetTileByMark(GetParam().mark), GetParam().tile) << GetParam().mark;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, TileByMark,
-    ::testing::Values(MarkCase{8, Id(Top)},                  // floor below only
-                      MarkCase{128, Id(Bottom)},             // floor above only
-                      MarkCase{32, Id(SideLeft)},            // floor to the right only
-                      MarkCase{2, Id(SideRight)},            // floor to the left only
-                      MarkCase{241, Id(InnerDownLeft)},      // also straight top: the eight table wins
-                      MarkCase{199, Id(InnerDownRight)},
-                      MarkCase{64, Id(DiagonalDownLeft)}, MarkCase{1, Id(DiagonalDownRight)},
-                      MarkCase{16, Id(DiagonalUpLeft)}, MarkCase{80, Id(DiagonalUpLeft)},
-                      MarkCase{4, Id(DiagonalUpRight)}, MarkCase{5, Id(DiagonalUpRight)},
-                      MarkCase{65, Id(BottomEight)}, MarkCase{20, Id(FullEight)},
-                      MarkCase{34, Id(Full)},                // right and left: projection 5
-                      MarkCase{255, Id(Top)},                // projection 15
-                      MarkCase{85, TileId::None()}),         // only the diagonals: no table
-    [](const auto& info) { return "mark" + std::to_string(info.param.mark); });
+INSTANTIATE_TEST_SUITE_P(Marks, TileByMark,
+                         ::testing::Values(MarkCase{8, Id(Top)},              // floor below only
+                                           MarkCase{128, Id(Bottom)},         // floor above only
+                                           MarkCase{32, Id(SideLeft)},        // floor to the right only
+                                           MarkCase{2, Id(SideRight)},        // floor to the left only
+                                           MarkCase{241, Id(InnerDownLeft)},  // also straight top: the eight table wins
+                                           MarkCase{199, Id(InnerDownRight)}, MarkCase{64, Id(DiagonalDownLeft)},
+                                           MarkCase{1, Id(DiagonalDownRight)}, MarkCase{16, Id(DiagonalUpLeft)},
+                                           MarkCase{80, Id(DiagonalUpLeft)}, MarkCase{4, Id(DiagonalUpRight)},
+                                           MarkCase{5, Id(DiagonalUpRight)}, MarkCase{65, Id(BottomEight)},
+                                           MarkCase{20, Id(FullEight)},
+                                           MarkCase{34, Id(Full)},         // right and left: projection 5
+                                           MarkCase{255, Id(Top)},         // projection 15
+                                           MarkCase{85, TileId::None()}),  // only the diagonals: no table
+                         [](const auto& info) { return "mark" + std::to_string(info.param.mark); });
 
 // Every mark: the eight-direction kind when a table holds it, else the straight kind.
 TEST(TileByMark, EveryMarkFollowsTheTables) {
     using H = ProceduralMap::WallTypesHelper;
     const Palette p = KindPalette();
-    const std::vector<std::pair<const ProceduralMap::MarkTable*, int>> straight{
-        {&H::wallTop, Top}, {&H::wallSideLeft, SideLeft}, {&H::wallSideRight, SideRight},
-        {&H::wallBottm, Bottom}, {&H::wallFull, Full}};
+    const std::vector<std::pair<const ProceduralMap::MarkTable*, int>> straight{{&H::wallTop, Top},
+                                                                                {&H::wallSideLeft, SideLeft},
+                                                                                {&H::wallSideRight, SideRight},
+                                                                                {&H::wallBottm, Bottom},
+                                                                                {&H::wallFull, Full}};
     const std::vector<std::pair<const ProceduralMap::MarkTable*, int>> eight{
         {&H::wallInnerCornerDownLeft, InnerDownLeft},       {&H::wallInnerCornerDownRight, InnerDownRight},
         {&H::wallDiagonalCornerDownLeft, DiagonalDownLeft}, {&H::wallDiagonalCornerDownRight, DiagonalDownRight},

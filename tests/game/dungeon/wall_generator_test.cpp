@@ -17,8 +17,9 @@ using ProceduralMap::WallGenerator;
 
 TEST(WallGenerator, ASingleFloorCellHasEightWallsWithTheirMarks) {
     const WallCells walls = WallGenerator::FindWallsInDirections(CellSet{{0, 0}}, Direction2D::EightDir);
-    EXPECT_EQ(walls, (WallCells{{0, 1, 8}, {1, 1, 4}, {1, 0, 2}, {1, -1, 1}, {0, -1, 128}, {-1, -1, 64},
-                                {-1, 0, 32}, {-1, 1, 16}}));
+    EXPECT_EQ(
+        walls,
+        (WallCells{{0, 1, 8}, {1, 1, 4}, {1, 0, 2}, {1, -1, 1}, {0, -1, 128}, {-1, -1, 64}, {-1, 0, 32}, {-1, 1, 16}}));
 }
 
 TEST(WallGenerator, ACellNextToSeveralFloorCellsIsHeldOnce) {

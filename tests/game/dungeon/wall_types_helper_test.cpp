@@ -25,15 +25,14 @@ const std::vector<NamedTable> kStraight{{"wallTop", &WallTypesHelper::wallTop},
                                         {"wallBottm", &WallTypesHelper::wallBottm},
                                         {"wallFull", &WallTypesHelper::wallFull}};
 
-const std::vector<NamedTable> kEight{
-    {"wallInnerCornerDownLeft", &WallTypesHelper::wallInnerCornerDownLeft},
-    {"wallInnerCornerDownRight", &WallTypesHelper::wallInnerCornerDownRight},
-    {"wallDiagonalCornerDownLeft", &WallTypesHelper::wallDiagonalCornerDownLeft},
-    {"wallDiagonalCornerDownRight", &WallTypesHelper::wallDiagonalCornerDownRight},
-    {"wallDiagonalCornerUpLeft", &WallTypesHelper::wallDiagonalCornerUpLeft},
-    {"wallDiagonalCornerUpRight", &WallTypesHelper::wallDiagonalCornerUpRight},
-    {"wallFullEightDirections", &WallTypesHelper::wallFullEightDirections},
-    {"wallBottmEightDirections", &WallTypesHelper::wallBottmEightDirections}};
+const std::vector<NamedTable> kEight{{"wallInnerCornerDownLeft", &WallTypesHelper::wallInnerCornerDownLeft},
+                                     {"wallInnerCornerDownRight", &WallTypesHelper::wallInnerCornerDownRight},
+                                     {"wallDiagonalCornerDownLeft", &WallTypesHelper::wallDiagonalCornerDownLeft},
+                                     {"wallDiagonalCornerDownRight", &WallTypesHelper::wallDiagonalCornerDownRight},
+                                     {"wallDiagonalCornerUpLeft", &WallTypesHelper::wallDiagonalCornerUpLeft},
+                                     {"wallDiagonalCornerUpRight", &WallTypesHelper::wallDiagonalCornerUpRight},
+                                     {"wallFullEightDirections", &WallTypesHelper::wallFullEightDirections},
+                                     {"wallBottmEightDirections", &WallTypesHelper::wallBottmEightDirections}};
 
 // How many tables of the list hold the value.
 int Holders(const std::vector<NamedTable>& tables, int value) {
@@ -52,10 +51,10 @@ TEST(WallTypesHelper, StraightTablesAreDisjointAndCoverOneToFifteen) {
 }
 
 TEST(WallTypesHelper, EightDirectionTablesAreDisjointWithTheirSizes) {
-    const std::map<std::string, std::size_t> sizes{{"wallInnerCornerDownLeft", 18},   {"wallInnerCornerDownRight", 18},
-                                                   {"wallDiagonalCornerDownLeft", 1},  {"wallDiagonalCornerDownRight", 1},
-                                                   {"wallDiagonalCornerUpLeft", 2},    {"wallDiagonalCornerUpRight", 2},
-                                                   {"wallFullEightDirections", 32},    {"wallBottmEightDirections", 1}};
+    const std::map<std::string, std::size_t> sizes{
+        {"wallInnerCornerDownLeft", 18},    {"wallInnerCornerDownRight", 18}, {"wallDiagonalCornerDownLeft", 1},
+        {"wallDiagonalCornerDownRight", 1}, {"wallDiagonalCornerUpLeft", 2},  {"wallDiagonalCornerUpRight", 2},
+        {"wallFullEightDirections", 32},    {"wallBottmEightDirections", 1}};
     for (const NamedTable& t : kEight) {
         EXPECT_EQ(t.table->size(), sizes.at(t.name)) << t.name;
         std::set<int> unique(t.table->begin(), t.table->end());
@@ -78,8 +77,8 @@ TEST(WallTypesHelper, TablesKeepTheirValuesInDefinitionOrder) {
     EXPECT_EQ(Values(WallTypesHelper::wallInnerCornerDownRight),
               (std::vector<int>{199, 195, 131, 135, 130, 69, 197, 67, 133, 71, 68, 198, 194, 132, 70, 134, 196, 66}));
     EXPECT_EQ(Values(WallTypesHelper::wallFullEightDirections),
-              (std::vector<int>{20,  228, 147, 116, 23,  22,  52,  21,  84,  18,  36,  19,  100, 151, 244, 150,
-                                180, 229, 211, 245, 215, 117, 87,  101, 83,  82,  37,  53,  86,  213, 212, 149}));
+              (std::vector<int>{20,  228, 147, 116, 23,  22,  52, 21,  84, 18, 36, 19, 100, 151, 244, 150,
+                                180, 229, 211, 245, 215, 117, 87, 101, 83, 82, 37, 53, 86,  213, 212, 149}));
     EXPECT_EQ(Values(WallTypesHelper::wallDiagonalCornerUpLeft), (std::vector<int>{16, 80}));
     EXPECT_EQ(Values(WallTypesHelper::wallDiagonalCornerUpRight), (std::vector<int>{4, 5}));
     EXPECT_FALSE(WallTypesHelper::wallTop.contains(-1));
