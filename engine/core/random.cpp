@@ -1,25 +1,25 @@
 #include "engine/core/random.h"
 
+#include <random>
+
 namespace engine::Random {
 namespace {
-std::mt19937& Source() {
-    static std::mt19937 source{std::random_device{}()};
-    return source;
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
 }
+// Unseeded runs differ from one another.
+[[maybe_unused]] const bool startedFromEntropy = [] {
+    std::random_device device;
+    Seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    return true;
+}();
 }  // namespace
 
-void Seed(std::uint64_t seed) { Source().seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
-
-int Range(int a, int b) {
-    if (b <= a) return a;
-    return std::uniform_int_distribution<int>(a, b - 1)(Source());
-}
-
-float Range(float a, float b) { return a + (b - a) * Value(); }
-
-float Value() {
-    // Inclusive at both ends, like the engine the game was written for.
-    return static_cast<float>(Source()() / static_cast<double>(std::mt19937::max()));
+void Seed(std::uint64_t seed) {
+    for (auto& word : detail::state.s) word = SplitMix(seed);
 }
 
 Vec2 InsideUnitCircle() {
@@ -28,7 +28,5 @@ Vec2 InsideUnitCircle() {
         if (p.sqrLength() <= 1.0f) return p;
     }
 }
-
-std::mt19937& Engine() { return Source(); }
 
 }  // namespace engine::Random
