@@ -29,15 +29,15 @@ void AudioClip::SetData(const std::vector<float>& interleaved, int offsetFrames)
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     std::string full = (Paths::DataDir() / path).string();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(full.c_str(), &spec, &bytes, &length))
+    if (!SDL_LoadWAV(full.c_str(), &wav, &bytes, &length))
         throw std::runtime_error("cannot read sound " + path + ": " + SDL_GetError());
 
     // One SDL conversion turns the file's sample format, channel count and rate into ours.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, audio::kChannels,
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, audio::kChannels,
                           audio::kSampleRate) < 0) {
         SDL_FreeWAV(bytes);
         throw std::runtime_error("cannot convert sound " + path + ": " + SDL_GetError());
