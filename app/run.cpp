@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
@@ -55,6 +56,7 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
     engine::render::BackendOptions backend;
     backend.headless = o.headless;
     if (!engine::render::Init(backend)) return 1;
+    engine::audio::Init(o.headless || engine::render::IsHeadless());
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
 
     if (o.headless || engine::render::IsHeadless()) {
@@ -79,6 +81,7 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
     int code = 0;
     if (!o.screenshot.empty() && !engine::render::SaveScreenshot(o.screenshot)) code = 1;
     engine::Loop::ResetWorld();
+    engine::audio::Shutdown();
     engine::render::Shutdown();
     return code;
 }
