@@ -1,0 +1,1 @@
+"""Pixel-art generators for the game's sprite sheets (standard library only)."""
