@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/assets/template.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 
@@ -56,7 +57,11 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
 namespace {
 [[maybe_unused]] const bool registered = [] {
     AssetStore::RegisterLoader<Sprite>(LoadSprite);
-    AssetStore::RegisterLoader<Texture>([](const std::string& p) { return Texture::LoadPng(p); });
+    // A texture field may name a picture or a render texture ("rendertextures/<name>.json").
+    AssetStore::RegisterLoader<Texture>([](const std::string& p) -> std::shared_ptr<Texture> {
+        if (p.size() > 5 && p.compare(p.size() - 5, 5, ".json") == 0) return AssetStore::Load<RenderTexture>(p);
+        return Texture::LoadPng(p);
+    });
     return true;
 }();
 }  // namespace
