@@ -10,6 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/render/camera.h"
+#include "engine/render/camera_impulse.h"
+#include "engine/scene/scene_manager.h"
 #include "support/world_fixture.h"
 
 // The demo scene drawn headless by the game binary: tilemaps, sprites with materials, animated
@@ -43,4 +46,27 @@ TEST(RenderDemo, HeadlessRunWritesAScreenshotWithAPicture) {
     EXPECT_EQ(shot->h, 540);
     SDL_FreeSurface(shot);
     EXPECT_GT(colours.size(), 50u);  // not one colour: floor, walls, actors, effects
+}
+
+// The same scene in this process: the hero's attack clip fires its impulse source through a clip
+// event, and the camera's listener moves the view while the object stays where its follow put it.
+class RenderDemoScene : public testing_support::WorldTest {};
+
+TEST_F(RenderDemoScene, AttackClipEventShakesTheCamera) {
+    UseRealAssets();
+    engine::LogCapture log;
+    ASSERT_NE(engine::SceneManager::LoadSceneNow("RenderDemo"), nullptr);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+    auto* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    float most = 0;
+    int impulses = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        impulses = std::max(impulses, engine::CameraImpulseManager::ActiveCount());
+        most = std::max(most, (camera->viewPosition() - camera->gameObject()->position()).length());
+    }
+    EXPECT_GE(impulses, 1);
+    EXPECT_GT(most, 0.02f);
+    EXPECT_EQ(camera->gameObject()->position(), (engine::Vec3{9, 4.5f, -10}));
 }
