@@ -42,6 +42,8 @@ public:
     Animator();
     ~Animator() override;
 
+    static int StringToHash(const std::string& name) { return engine::StringToHash(name); }
+
     std::shared_ptr<RuntimeAnimatorController> GetController() const { return runtimeAnimatorController; }
     // Swaps the controller; its default clip starts from the beginning.
     void SetController(std::shared_ptr<RuntimeAnimatorController> controller);

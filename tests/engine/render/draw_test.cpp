@@ -160,6 +160,38 @@ TEST_F(DrawTest, TilemapAndLineDrawWhereTheyAre) {
     EXPECT_TRUE(Near(Pixel(80, 70), {0.5f, 0, 0, 1}));
 }
 
+TEST_F(DrawTest, FlipsNegativeScaleAndRotationTurnTheSpriteAboutItsPivot) {
+    // A run-time sprite: left texel red, right texel green, 4 x 2 world units.
+    auto tex = std::make_shared<Texture>(2, 1);
+    tex->SetPixel(0, 0, kRed);
+    tex->SetPixel(1, 0, kGreen);
+    tex->Apply();
+    GameObject* o = World::CreateGameObject("Pair");
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, {0, 0, 2, 1}, {0.5f, 0.5f}, 0.5f);
+    struct Case {
+        bool flipX;
+        float scaleX, rotation;
+        Color left, right, below;
+    };
+    const Case cases[] = {
+        {false, 1, 0, kRed, kGreen, kBackground},
+        {true, 1, 0, kGreen, kRed, kBackground},
+        {false, -1, 0, kGreen, kRed, kBackground},
+        {true, -1, 0, kRed, kGreen, kBackground},  // both flips cancel
+        {false, 1, 90, kBackground, kBackground, kRed},  // counter-clockwise: the left end goes down
+    };
+    for (const Case& c : cases) {
+        sr->flipX = c.flipX;
+        o->setLocalScale({c.scaleX, 1, 1});
+        o->setLocalRotation(c.rotation);
+        Frames(1);
+        EXPECT_TRUE(Near(Pixel(65, 45), c.left)) << c.flipX << " " << c.scaleX << " " << c.rotation;
+        EXPECT_TRUE(Near(Pixel(95, 45), c.right)) << c.flipX << " " << c.scaleX << " " << c.rotation;
+        EXPECT_TRUE(Near(Pixel(80, 56), c.below)) << c.flipX << " " << c.scaleX << " " << c.rotation;
+    }
+}
+
 TEST(TextureTest, SetPixelRoundTripsWithABottomLeftOrigin) {
     Texture t(3, 2);
     t.SetPixel(0, 0, {1, 0, 0, 1});
