@@ -10,7 +10,7 @@
 //   Stain      a splash that grows from the centre: nothing at _Spread 0, all of it at 1; _Diff
 //              seeds the ragged edge so that two stains differ;
 //   Greyscale  colour pulled toward its grey by _Amount (1 by default).
-// Materials loaded from files are shared; SpriteRenderer::GetMaterial gives a renderer its own copy
+// Materials loaded from files are shared; Renderer::material() gives a renderer its own copy
 // before code changes a parameter, so one hero's dissolve does not dissolve every sprite.
 #include <map>
 #include <memory>

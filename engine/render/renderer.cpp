@@ -73,7 +73,7 @@ MIMIC_REGISTER(Renderer) {
     type.field("sortingLayer", &Renderer::sortingLayer)
         .field("sortingOrder", &Renderer::sortingOrder)
         .field("material", &Renderer::sharedMaterial)
-        .property("material", &Renderer::GetMaterial, &Renderer::setMaterial);
+        .property("material", &Renderer::GetSharedMaterial, &Renderer::setMaterial);
 }
 
 }  // namespace engine

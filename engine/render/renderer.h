@@ -50,7 +50,7 @@ public:
     // stay on this renderer. Null when it has none.
     std::shared_ptr<Material> material();
     void setMaterial(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); }
-    std::shared_ptr<Material> GetMaterial() const { return sharedMaterial; }
+    std::shared_ptr<Material> GetSharedMaterial() const { return sharedMaterial; }
 
     virtual void Draw(const WorldView& view) = 0;
     // The y the painter's order compares (the object's world y by default).

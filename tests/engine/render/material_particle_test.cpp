@@ -81,7 +81,7 @@ TEST_F(MaterialTest, AnAssetIsCopiedForTheRendererThatChangesIt) {
     a->setMaterial(runTime);
     EXPECT_EQ(a->material(), runTime);
     EXPECT_TRUE(SetPropertyByName(b, "material", Arg::Asset(runTime)));
-    EXPECT_EQ(b->GetMaterial(), runTime);
+    EXPECT_EQ(b->GetSharedMaterial(), runTime);
 }
 
 class ParticleTest : public testing_support::WorldTest {
