@@ -33,7 +33,7 @@ float ParticleSystem::RandomRange(float lo, float hi) {
     if (!seeded_) {
         // Its own generator: particles never disturb the draws of the game's shared source.
         rng_.seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
-                                  : static_cast<std::uint32_t>(Random::Engine()()));
+                                  : static_cast<std::uint32_t>(Random::Generator{}()));
         seeded_ = true;
     }
     if (hi <= lo) return lo;
