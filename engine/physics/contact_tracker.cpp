@@ -1,0 +1,160 @@
+#include "engine/physics/contact_tracker.h"
+
+#include <functional>
+
+#include "engine/core/lifecycle.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+namespace {
+using Call = std::function<void(Component*)>;
+
+// Calls a hook on every component of the receiving side: the collider's object and, when
+// different, its rigid body's object. `alive` is checked before each call, since a hook may
+// destroy or disable what the report is about.
+void Notify(GameObject* own, GameObject* body, const char* hook, const std::function<bool()>& alive, const Call& call) {
+    if (body == own) body = nullptr;
+    std::vector<Ref<Component>> targets;
+    for (GameObject* o : {own, body})
+        if (o && o->activeInHierarchy() && !o->isDestroying())
+            for (auto& c : o->components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c || c->isDestroying() || !c->hasAwoken() || !c->gameObject()->activeInHierarchy()) continue;
+        if (!alive()) return;
+        Lifecycle::Guard(c, hook, [&] { call(c); });
+    }
+}
+
+GameObject* ObjectOf(Rigidbody2D* body) { return body ? body->gameObject() : nullptr; }
+
+Collision2D MakeCollision(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody) {
+    Collision2D c;
+    c.collider = other;
+    c.otherCollider = self;
+    c.rigidbody = otherBody;
+    c.otherRigidbody = selfBody;
+    c.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
+    return c;
+}
+
+// The two sides of one report, for the receiver `self` meeting `other`.
+void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBodyRef, const Ref<Collider2D>& otherRef,
+                const Ref<Rigidbody2D>& otherBodyRef, bool trigger, int stage, const ObservedContact* data, bool flip) {
+    Collider2D* self = selfRef.get();
+    Collider2D* other = otherRef.get();
+    if (!self || !other) return;
+    Rigidbody2D* selfBody = selfBodyRef.get();
+    auto alive = [&] { return selfRef.get() && otherRef.get(); };
+    GameObject* own = self->gameObject();
+    GameObject* bodyObject = ObjectOf(selfBody);
+    if (trigger) {
+        static const char* names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+        Notify(own, bodyObject, names[stage], alive, [&](Component* c) {
+            Collider2D* o = otherRef.get();
+            if (stage == 0) c->OnTriggerEnter2D(o);
+            else if (stage == 1) c->OnTriggerStay2D(o);
+            else c->OnTriggerExit2D(o);
+        });
+        return;
+    }
+    Collision2D collision = MakeCollision(self, selfBody, other, otherBodyRef.get());
+    if (data) {
+        float sign = flip ? -1.0f : 1.0f;
+        collision.relativeVelocity = data->relativeVelocity * sign;
+        collision.contacts = data->points;
+        for (auto& p : collision.contacts) p.normal = p.normal * sign;
+    }
+    static const char* names[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
+    Notify(own, bodyObject, names[stage], alive, [&](Component* c) {
+        if (stage == 0) c->OnCollisionEnter2D(collision);
+        else if (stage == 1) c->OnCollisionStay2D(collision);
+        else c->OnCollisionExit2D(collision);
+    });
+}
+}  // namespace
+
+std::uint64_t ContactTracker::KeyOf(const Collider2D* c) {
+    return (static_cast<std::uint64_t>(c->instanceId()) << 32) | c->generation();
+}
+
+ContactTracker::Key ContactTracker::KeyFor(const Collider2D* a, const Collider2D* b, bool trigger) {
+    return {KeyOf(a), KeyOf(b), trigger};
+}
+
+void ContactTracker::Update(const std::vector<ObservedContact>& observed) {
+    ++step_;
+    std::vector<std::pair<Key, const ObservedContact*>> enters, stays;
+    for (auto& o : observed) {
+        Key key = KeyFor(o.a, o.b, o.trigger);
+        auto [it, inserted] = pairs_.try_emplace(key);
+        Pair& p = it->second;
+        if (p.seen == step_) continue;
+        if (inserted) {
+            p.a = o.a;
+            p.b = o.b;
+        }
+        p.seen = step_;
+        p.bodyA = o.a->attachedRigidbody();
+        p.bodyB = o.b->attachedRigidbody();
+        (p.entered ? stays : enters).emplace_back(key, &o);
+    }
+    std::vector<std::pair<Key, Pair>> exits;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen != step_) {
+            exits.emplace_back(it->first, it->second);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [key, pair] : exits)
+        if (pair.entered) DeliverExit(pair, key.trigger);
+    for (auto& [key, data] : enters) Deliver(key, Stage::Enter, data);
+    for (auto& [key, data] : stays) Deliver(key, Stage::Stay, data);
+}
+
+void ContactTracker::Deliver(const Key& key, Stage stage, const ObservedContact* data) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return;
+    if (stage == Stage::Enter) it->second.entered = true;
+    Pair pair = it->second;  // the map may change under the hooks
+    int s = stage == Stage::Enter ? 0 : 1;
+    NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, key.trigger, s, data, false);
+    if (pairs_.find(key) == pairs_.end()) return;  // ended by a hook of the first side
+    NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, s, data, true);
+}
+
+void ContactTracker::DeliverExit(const Pair& pair, bool trigger) {
+    NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, trigger, 2, nullptr, false);
+    NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, trigger, 2, nullptr, true);
+}
+
+void ContactTracker::ColliderGone(const Collider2D* c, bool deliver) {
+    std::uint64_t k = KeyOf(c);
+    std::vector<std::pair<Key, Pair>> gone;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.a == k || it->first.b == k) {
+            gone.emplace_back(it->first, it->second);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!deliver) return;
+    for (auto& [key, pair] : gone)
+        if (pair.entered) DeliverExit(pair, key.trigger);
+}
+
+bool ContactTracker::Touching(const Collider2D* a, const Collider2D* b) const {
+    std::uint64_t ka = KeyOf(a), kb = KeyOf(b);
+    if (ka > kb) std::swap(ka, kb);
+    for (bool trigger : {false, true})
+        if (auto it = pairs_.find({ka, kb, trigger}); it != pairs_.end() && it->second.entered) return true;
+    return false;
+}
+
+void ContactTracker::Clear() { pairs_.clear(); }
+
+}  // namespace engine
