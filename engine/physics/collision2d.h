@@ -23,7 +23,6 @@ struct Collision2D {
     Rigidbody2D* rigidbody = nullptr;       // the other party's rigid body, if any
     Rigidbody2D* otherRigidbody = nullptr;  // the receiver's rigid body, if any
     GameObject* gameObject = nullptr;       // the other party: its rigid body's object, else its collider's
-    Vec2 relativeVelocity;                  // the other party's velocity minus the receiver's
     std::vector<ContactPoint2D> contacts;   // empty on exit
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -28,7 +28,7 @@ public:
         Collider2D* b = swap ? x : y;
         PairKey key{ContactTracker::KeyOf(a), ContactTracker::KeyOf(b), trigger};
         auto [it, inserted] = index_.try_emplace(key, out.size());
-        if (inserted) out.push_back({a, b, trigger, {}, {}});
+        if (inserted) out.push_back({a, b, trigger, {}});
         return {&out[it->second], swap};
     }
     bool Has(Collider2D* x, Collider2D* y, bool trigger) const {
@@ -56,8 +56,6 @@ void GatherSolid(b2World& world, Gathering& g) {
         Vec2 normal = FromB2(wm.normal) * (swapped ? 1.0f : -1.0f);
         for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
             entry->points.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
-        Vec2 va = FromB2(fa->GetBody()->GetLinearVelocity()), vb = FromB2(fb->GetBody()->GetLinearVelocity());
-        entry->relativeVelocity = swapped ? va - vb : vb - va;
     }
 }
 

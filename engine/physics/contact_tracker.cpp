@@ -27,6 +27,8 @@ void Notify(GameObject* own, GameObject* body, const char* hook, const std::func
     }
 }
 
+bool Standing(const Collider2D* c) { return !c->isDestroying() && !c->gameObject()->isDestroying(); }
+
 GameObject* ObjectOf(Rigidbody2D* body) { return body ? body->gameObject() : nullptr; }
 
 Collision2D MakeCollision(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody) {
@@ -46,7 +48,13 @@ void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBody
     Collider2D* other = otherRef.get();
     if (!self || !other) return;
     Rigidbody2D* selfBody = selfBodyRef.get();
-    auto alive = [&] { return selfRef.get() && otherRef.get(); };
+    // A party that is being destroyed gets no new enters or stays, but its exits still go out.
+    auto alive = [&] {
+        Collider2D* s = selfRef.get();
+        Collider2D* o = otherRef.get();
+        if (!s || !o) return false;
+        return stage == 2 || (Standing(s) && Standing(o));
+    };
     GameObject* own = self->gameObject();
     GameObject* bodyObject = ObjectOf(selfBody);
     if (trigger) {
@@ -62,7 +70,6 @@ void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBody
     Collision2D collision = MakeCollision(self, selfBody, other, otherBodyRef.get());
     if (data) {
         float sign = flip ? -1.0f : 1.0f;
-        collision.relativeVelocity = data->relativeVelocity * sign;
         collision.contacts = data->points;
         for (auto& p : collision.contacts) p.normal = p.normal * sign;
     }
@@ -98,7 +105,7 @@ void ContactTracker::Update(const std::vector<ObservedContact>& observed) {
         p.seen = step_;
         p.bodyA = o.a->attachedRigidbody();
         p.bodyB = o.b->attachedRigidbody();
-        (p.entered ? stays : enters).emplace_back(key, &o);
+        (p.entered() ? stays : enters).emplace_back(key, &o);
     }
     std::vector<std::pair<Key, Pair>> exits;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
@@ -110,7 +117,7 @@ void ContactTracker::Update(const std::vector<ObservedContact>& observed) {
         }
     }
     for (auto& [key, pair] : exits)
-        if (pair.entered) DeliverExit(pair, key.trigger);
+        DeliverExit(pair, key.trigger);
     for (auto& [key, data] : enters) Deliver(key, Stage::Enter, data);
     for (auto& [key, data] : stays) Deliver(key, Stage::Stay, data);
 }
@@ -118,17 +125,22 @@ void ContactTracker::Update(const std::vector<ObservedContact>& observed) {
 void ContactTracker::Deliver(const Key& key, Stage stage, const ObservedContact* data) {
     auto it = pairs_.find(key);
     if (it == pairs_.end()) return;
-    if (stage == Stage::Enter) it->second.entered = true;
     Pair pair = it->second;  // the map may change under the hooks
     int s = stage == Stage::Enter ? 0 : 1;
+    auto standing = [&] { return pair.a.get() && pair.b.get() && Standing(pair.a.get()) && Standing(pair.b.get()); };
+    if (!standing()) return;
+    if (stage == Stage::Enter) it->second.enteredA = true;
     NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, key.trigger, s, data, false);
-    if (pairs_.find(key) == pairs_.end()) return;  // ended by a hook of the first side
+    // A hook of the first side may have ended the pair or destroyed a party.
+    it = pairs_.find(key);
+    if (it == pairs_.end() || !standing()) return;
+    if (stage == Stage::Enter) it->second.enteredB = true;
     NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, s, data, true);
 }
 
 void ContactTracker::DeliverExit(const Pair& pair, bool trigger) {
-    NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, trigger, 2, nullptr, false);
-    NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, trigger, 2, nullptr, true);
+    if (pair.enteredA) NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, trigger, 2, nullptr, false);
+    if (pair.enteredB) NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, trigger, 2, nullptr, true);
 }
 
 void ContactTracker::ColliderGone(const Collider2D* c, bool deliver) {
@@ -143,15 +155,14 @@ void ContactTracker::ColliderGone(const Collider2D* c, bool deliver) {
         }
     }
     if (!deliver) return;
-    for (auto& [key, pair] : gone)
-        if (pair.entered) DeliverExit(pair, key.trigger);
+    for (auto& [key, pair] : gone) DeliverExit(pair, key.trigger);
 }
 
 bool ContactTracker::Touching(const Collider2D* a, const Collider2D* b) const {
     std::uint64_t ka = KeyOf(a), kb = KeyOf(b);
     if (ka > kb) std::swap(ka, kb);
     for (bool trigger : {false, true})
-        if (auto it = pairs_.find({ka, kb, trigger}); it != pairs_.end() && it->second.entered) return true;
+        if (auto it = pairs_.find({ka, kb, trigger}); it != pairs_.end() && it->second.entered()) return true;
     return false;
 }
 

@@ -20,7 +20,6 @@ struct ObservedContact {
     Collider2D* b = nullptr;
     bool trigger = false;
     std::vector<ContactPoint2D> points;  // normals point from b towards a
-    Vec2 relativeVelocity;               // b's velocity minus a's
 };
 
 class ContactTracker {
@@ -43,7 +42,9 @@ private:
     struct Pair {
         Ref<Collider2D> a, b;
         Ref<Rigidbody2D> bodyA, bodyB;
-        bool entered = false;
+        // Each side hears its exit only if it heard the enter.
+        bool enteredA = false, enteredB = false;
+        bool entered() const { return enteredA || enteredB; }
         std::uint64_t seen = 0;
     };
     enum class Stage { Enter, Stay, Exit };
