@@ -22,9 +22,10 @@ void Collider2D::OnDisable() { PhysicsSystem::Get().RemoveCollider(this, true); 
 void Collider2D::RefreshShape() { PhysicsSystem::Get().SyncCollider(this); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+    // Runs for every collider at every step: no look-up that allocates.
     for (const GameObject* o = gameObject(); o; o = o->parent())
-        for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>())
-            if (rb->enabled()) return rb;
+        for (auto& c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->enabled() && !rb->isDestroying()) return rb;
     return nullptr;
 }
 

@@ -43,7 +43,8 @@ Collision2D MakeCollision(Collider2D* self, Rigidbody2D* selfBody, Collider2D* o
 
 // The two sides of one report, for the receiver `self` meeting `other`.
 void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBodyRef, const Ref<Collider2D>& otherRef,
-                const Ref<Rigidbody2D>& otherBodyRef, bool trigger, int stage, const ObservedContact* data, bool flip) {
+                const Ref<Rigidbody2D>& otherBodyRef, bool trigger, ContactStage stage, const ObservedContact* data,
+                bool flip, const std::function<bool()>& pairGoesOn) {
     Collider2D* self = selfRef.get();
     Collider2D* other = otherRef.get();
     if (!self || !other) return;
@@ -53,16 +54,18 @@ void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBody
         Collider2D* s = selfRef.get();
         Collider2D* o = otherRef.get();
         if (!s || !o) return false;
-        return stage == 2 || (Standing(s) && Standing(o));
+        return stage == ContactStage::Exit || (Standing(s) && Standing(o) && pairGoesOn());
     };
     GameObject* own = self->gameObject();
     GameObject* bodyObject = ObjectOf(selfBody);
     if (trigger) {
-        static const char* names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-        Notify(own, bodyObject, names[stage], alive, [&](Component* c) {
+        const char* hook = stage == ContactStage::Enter ? "OnTriggerEnter2D"
+                           : stage == ContactStage::Stay ? "OnTriggerStay2D"
+                                                         : "OnTriggerExit2D";
+        Notify(own, bodyObject, hook, alive, [&](Component* c) {
             Collider2D* o = otherRef.get();
-            if (stage == 0) c->OnTriggerEnter2D(o);
-            else if (stage == 1) c->OnTriggerStay2D(o);
+            if (stage == ContactStage::Enter) c->OnTriggerEnter2D(o);
+            else if (stage == ContactStage::Stay) c->OnTriggerStay2D(o);
             else c->OnTriggerExit2D(o);
         });
         return;
@@ -73,10 +76,12 @@ void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBody
         collision.contacts = data->points;
         for (auto& p : collision.contacts) p.normal = p.normal * sign;
     }
-    static const char* names[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
-    Notify(own, bodyObject, names[stage], alive, [&](Component* c) {
-        if (stage == 0) c->OnCollisionEnter2D(collision);
-        else if (stage == 1) c->OnCollisionStay2D(collision);
+    const char* hook = stage == ContactStage::Enter ? "OnCollisionEnter2D"
+                       : stage == ContactStage::Stay ? "OnCollisionStay2D"
+                                                     : "OnCollisionExit2D";
+    Notify(own, bodyObject, hook, alive, [&](Component* c) {
+        if (stage == ContactStage::Enter) c->OnCollisionEnter2D(collision);
+        else if (stage == ContactStage::Stay) c->OnCollisionStay2D(collision);
         else c->OnCollisionExit2D(collision);
     });
 }
@@ -118,29 +123,34 @@ void ContactTracker::Update(const std::vector<ObservedContact>& observed) {
     }
     for (auto& [key, pair] : exits)
         DeliverExit(pair, key.trigger);
-    for (auto& [key, data] : enters) Deliver(key, Stage::Enter, data);
-    for (auto& [key, data] : stays) Deliver(key, Stage::Stay, data);
+    for (auto& [key, data] : enters) Deliver(key, ContactStage::Enter, data);
+    for (auto& [key, data] : stays) Deliver(key, ContactStage::Stay, data);
 }
 
-void ContactTracker::Deliver(const Key& key, Stage stage, const ObservedContact* data) {
+void ContactTracker::Deliver(const Key& key, ContactStage stage, const ObservedContact* data) {
     auto it = pairs_.find(key);
     if (it == pairs_.end()) return;
     Pair pair = it->second;  // the map may change under the hooks
-    int s = stage == Stage::Enter ? 0 : 1;
     auto standing = [&] { return pair.a.get() && pair.b.get() && Standing(pair.a.get()) && Standing(pair.b.get()); };
     if (!standing()) return;
-    if (stage == Stage::Enter) it->second.enteredA = true;
-    NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, key.trigger, s, data, false);
+    // A hook may end the pair (disabling a collider reports its exits at once): nothing of the
+    // enter or stay may follow.
+    auto goesOn = [&] { return pairs_.count(key) > 0; };
+    if (stage == ContactStage::Enter) it->second.enteredA = true;
+    NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, key.trigger, stage, data, false, goesOn);
     // A hook of the first side may have ended the pair or destroyed a party.
     it = pairs_.find(key);
     if (it == pairs_.end() || !standing()) return;
-    if (stage == Stage::Enter) it->second.enteredB = true;
-    NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, s, data, true);
+    if (stage == ContactStage::Enter) it->second.enteredB = true;
+    NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, stage, data, true, goesOn);
 }
 
 void ContactTracker::DeliverExit(const Pair& pair, bool trigger) {
-    if (pair.enteredA) NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, trigger, 2, nullptr, false);
-    if (pair.enteredB) NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, trigger, 2, nullptr, true);
+    auto always = [] { return true; };
+    if (pair.enteredA)
+        NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, trigger, ContactStage::Exit, nullptr, false, always);
+    if (pair.enteredB)
+        NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, trigger, ContactStage::Exit, nullptr, true, always);
 }
 
 void ContactTracker::ColliderGone(const Collider2D* c, bool deliver) {

@@ -14,6 +14,8 @@ namespace engine {
 class Collider2D;
 class Rigidbody2D;
 
+enum class ContactStage { Enter, Stay, Exit };
+
 // One touching pair seen after a step; `a` is the collider with the lower key.
 struct ObservedContact {
     Collider2D* a = nullptr;
@@ -47,10 +49,8 @@ private:
         bool entered() const { return enteredA || enteredB; }
         std::uint64_t seen = 0;
     };
-    enum class Stage { Enter, Stay, Exit };
-
     static Key KeyFor(const Collider2D* a, const Collider2D* b, bool trigger);
-    void Deliver(const Key& key, Stage stage, const ObservedContact* data);
+    void Deliver(const Key& key, ContactStage stage, const ObservedContact* data);
     static void DeliverExit(const Pair& pair, bool trigger);
 
     std::map<Key, Pair> pairs_;

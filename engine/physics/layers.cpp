@@ -54,7 +54,8 @@ void LayerTable::LoadFile() {
         doc = Json::parse(in);
         if (doc.contains("layers"))
             for (auto& [key, value] : doc["layers"].items()) {
-                int layer = std::stoi(key);
+                bool number = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos && key.size() < 4;
+                int layer = number ? std::stoi(key) : -1;
                 if (!InRange(layer)) {
                     Log::Error(path.string() + ": layer " + key + " out of range 0-31");
                     continue;

@@ -2,8 +2,8 @@
 // World queries and settings of 2D physics. Queries see the world as of the last physics step
 // (plus colliders enabled since); Physics2D::SyncTransforms brings it up to the transforms first.
 // Every query takes a layer mask; triggers are hit while queriesHitTriggers is on (the default).
-// The pointers returned are valid until the end of the current frame's callbacks: keep a
-// Ref<Collider2D> to hold on to a collider.
+// Colliders being destroyed are never returned. The pointers returned stay valid until the end of
+// the frame (destruction waits for it); keep a Ref<Collider2D> to hold on to one longer.
 #include <limits>
 #include <vector>
 

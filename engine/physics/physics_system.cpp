@@ -43,13 +43,6 @@ b2BodyType ToB2(RigidbodyType2D t) {
     }
 }
 
-Rigidbody2D* FindAttached(const GameObject* o) {
-    for (; o; o = o->parent())
-        for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>())
-            if (rb->enabled()) return rb;
-    return nullptr;
-}
-
 const bool kHooked = [] {
     Loop::AddHook(Phase::Physics, [] { PhysicsSystem::Get().Step(Time::fixedDeltaTime()); });
     Loop::AddResetHook([] {
@@ -222,7 +215,7 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     auto& bd = c->binding_;
     if (!bd.registered) return;
     GameObject* o = c->gameObject();
-    Rigidbody2D* rb = FindAttached(o);
+    Rigidbody2D* rb = c->attachedRigidbody();
     GameObject* frame = o;
     b2Body* body = nullptr;
     if (rb) {
@@ -303,7 +296,7 @@ void PhysicsSystem::ForEachWorldShape(const Collider2D& c,
 // ---- the step ----
 
 void PhysicsSystem::SyncTransforms() {
-    for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_)) SyncBody(rb);
+    for (Rigidbody2D* rb : bodies_) SyncBody(rb);
     for (Collider2D* c : colliders_) SyncCollider(c);
     for (Rigidbody2D* rb : bodies_) ApplyMass(rb);
 }
@@ -383,6 +376,9 @@ void PhysicsSystem::Reset() {
     world_ = std::make_unique<b2World>(b2Vec2(0, 0));
     filter_ = std::make_unique<LayerFilter>();
     world_->SetContactFilter(filter_.get());
+    // Sleeping bodies skip contact updates, so a collider moved or enabled next to one would go
+    // unnoticed; the game has few bodies, so every body stays awake.
+    world_->SetAllowSleeping(false);
     queriesHitTriggers = true;
     queriesStartInColliders = true;
 }

@@ -175,6 +175,21 @@ TEST_F(BodiesTest, ColliderWithoutItsRigidBodyBecomesStaticAndFollowsItsTransfor
     EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), nullptr);
 }
 
+TEST_F(BodiesTest, ARigidBodyAddedLaterTakesOverTheObjectsColliders) {
+    GameObject* o = Make("Crate", {0, 0});
+    auto* box = Box(o);
+    GameObject* child = Make("Lid", {0, 1}, 0, o);
+    auto* lid = Box(child, {1, 0.2f});
+    auto* rb = Body(o);
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_EQ(lid->attachedRigidbody(), rb);
+    rb->setVelocity({1, 0});
+    Steps(10);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 1}), lid) << "the child rides on the parent's body";
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.45f, 0}), nullptr) << "no static copy left behind";
+}
+
 TEST_F(BodiesTest, CapsuleAndCircleClosestPoints) {
     GameObject* o = Make("Capsule", {0, 0});
     auto* capsule = o->AddComponent<CapsuleCollider2D>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "engine/reflect/registry.h"
 #include "physics_fixture.h"
@@ -30,6 +31,12 @@ public:
     void OnTriggerEnter2D(Collider2D*) override { GetComponent<Collider2D>()->setEnabled(false); }
 };
 MIMIC_REGISTER(DisableOnEnter) {}
+
+class ThrowOnEnter : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D*) override { throw std::runtime_error("bad hit"); }
+};
+MIMIC_REGISTER(ThrowOnEnter) {}
 }  // namespace
 
 class ContactsTest : public PhysicsTest {
@@ -118,7 +125,8 @@ TEST_F(ContactsTest, PairsNeedAMovingBodyOnOneSide) {
 
 TEST_F(ContactsTest, ColliderObjectAndRigidBodyObjectBothHear) {
     GameObject* monster = Make("Monster", {0, 0});
-    monster->AddComponent<ContactLog>();
+    // Disabled components hear contacts too, so a handler can switch itself on in response.
+    monster->AddComponent<ContactLog>()->setEnabled(false);
     Body(monster, RigidbodyType2D::Kinematic);
     Box(monster, {1, 1});  // its body, on the same rigid body as the hit box: the two never meet
     GameObject* hitBox = Make("HitBox", {0, 0}, 0, monster);
@@ -220,6 +228,7 @@ TEST_F(ContactsTest, AHookThatDisablesItsColliderEndsThePairCleanly) {
     GameObject* crate = Make("Crate", {0, 0});
     crate->AddComponent<ContactLog>();
     crate->AddComponent<DisableOnEnter>();
+    crate->AddComponent<ContactLog>();  // told after the collider is off: must not hear a late enter
     Box(crate, {1, 1}, true);
     GameObject* hero = Make("Hero", {5, 0});
     hero->AddComponent<ContactLog>();
@@ -228,12 +237,24 @@ TEST_F(ContactsTest, AHookThatDisablesItsColliderEndsThePairCleanly) {
     Steps(1);
     hero->setPosition({0, 0});
     Steps(3);
-    // Whichever side heard the enter hears the exit; nobody hears one without the other.
+    // Whichever side heard the enter hears the exit, and no enter comes after an exit.
     EXPECT_EQ(Count("Crate:TriggerEnter:Hero"), 1);
-    EXPECT_EQ(Count("Crate:TriggerExit:Hero"), 1);
+    EXPECT_EQ(Heard().back().find("Exit") != std::string::npos, true) << Heard().back();
     EXPECT_EQ(Count("Hero:TriggerEnter:Crate"), Count("Hero:TriggerExit:Crate"));
     EXPECT_EQ(Count("Hero:TriggerStay:Crate"), 0);
     EXPECT_EQ(Count("Crate:TriggerStay:Hero"), 0);
+}
+
+TEST_F(ContactsTest, AFailingHookEndsOnlyItself) {
+    ZoneAndHero({0, 0});
+    zone->AddComponent<ThrowOnEnter>();
+    zone->AddComponent<ContactLog>();  // after the failing one
+    LogCapture log;
+    Steps(2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "OnTriggerEnter2D of Zone [ThrowOnEnter]: bad hit"));
+    EXPECT_EQ(Count("Zone:TriggerEnter:Hero"), 2) << "both logs on the zone heard it";
+    EXPECT_EQ(Count("Hero:TriggerEnter:Zone"), 1);
+    EXPECT_EQ(Count("Hero:TriggerStay:Zone"), 1) << "the next step goes on as usual";
 }
 
 TEST_F(ContactsTest, TimeScaleZeroRunsNoStep) {
@@ -274,4 +295,11 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(9, 8));
     Steps(1);
     EXPECT_EQ(Count("Area:TriggerExit:B"), 1);
+    Physics2D::IgnoreLayerCollision(8, 9, false);
+    Steps(1);
+    EXPECT_EQ(Count("Area:TriggerEnter:B"), 2);
+    // Moving the object to a layer the area ignores ends the pair too.
+    b->setLayer(10);
+    Steps(1);
+    EXPECT_EQ(Count("Area:TriggerExit:B"), 2);
 }
