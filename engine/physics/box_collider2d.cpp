@@ -1,0 +1,11 @@
+#include "engine/physics/box_collider2d.h"
+
+#include "engine/reflect/registry.h"
+
+namespace engine {
+
+void BoxCollider2D::CollectShapes(std::vector<LocalShape>& out) const { out.push_back(LocalShape::Box(offset, size)); }
+
+MIMIC_REGISTER(BoxCollider2D) { type.base<Collider2D>().field("size", &BoxCollider2D::size); }
+
+}  // namespace engine
