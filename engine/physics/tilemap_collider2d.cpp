@@ -1,5 +1,7 @@
 #include "engine/physics/tilemap_collider2d.h"
 
+#include "engine/render/tilemap.h"
+
 #include <algorithm>
 
 #include "engine/reflect/registry.h"
@@ -22,6 +24,26 @@ void TilemapCollider2D::ClearCells() {
 }
 
 bool TilemapCollider2D::HasCell(Vec2i cell) const { return std::find(cells.begin(), cells.end(), cell) != cells.end(); }
+
+void TilemapCollider2D::Awake() { FollowTilemap(); }
+
+void TilemapCollider2D::FollowTilemap() {
+    Tilemap* tilemap = GetComponent<Tilemap>();
+    if (!tilemap) return;
+    auto sync = [this, map = Ref<Tilemap>(tilemap)](const std::vector<Vec3i>&) {
+        if (!map) return;
+        std::vector<Vec2i> painted;
+        for (const Vec3i& c : map->GetUsedCells()) painted.push_back(c.xy());
+        SetCells(std::move(painted));
+    };
+    sync({});
+    tilemapListener_ = tilemap->AddChangeListener(sync);
+}
+
+void TilemapCollider2D::OnDestroy() {
+    if (Tilemap* tilemap = GetComponent<Tilemap>(); tilemap && tilemapListener_) tilemap->RemoveChangeListener(tilemapListener_);
+    tilemapListener_ = 0;
+}
 
 void TilemapCollider2D::Merge() const {
     // `cells` is a public field, so compare with what was merged rather than trust a flag.

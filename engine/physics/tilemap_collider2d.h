@@ -1,7 +1,9 @@
 #pragma once
 // Static walls from painted grid cells: cell (x, y) covers the square from (x, y) to (x + 1, y + 1)
 // times `cellSize` in the object's space, shifted by `offset`. Cells are merged into few boxes.
-// The tilemap owner hands the cells over with SetCells; the fixtures are rebuilt at once.
+// A tilemap on the same object is followed: its painted cells become the collider's cells after
+// every change. Without one, the owner hands the cells over with SetCells. The fixtures are
+// rebuilt at once.
 #include <vector>
 
 #include "engine/physics/cell_merge.h"
@@ -22,8 +24,12 @@ public:
     const std::vector<CellRect>& boxes() const;
 
     void CollectShapes(std::vector<LocalShape>& out) const override;
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
+    void FollowTilemap();
+    int tilemapListener_ = 0;
     void Merge() const;
     mutable std::vector<Vec2i> mergedCells_;
     mutable std::vector<CellRect> boxes_;

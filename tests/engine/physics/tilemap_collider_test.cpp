@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/cell_merge.h"
+#include "engine/physics/tilemap_collider2d.h"
+#include "engine/render/tilemap.h"
 #include "physics_fixture.h"
 
 using namespace engine;
@@ -81,4 +83,18 @@ TEST_F(TilemapColliderTest, CellSizeAndOffsetPlaceTheBoxes) {
     tiles->cells.push_back({2, 0});  // written directly: picked up at the next step
     Steps(1);
     EXPECT_NEAR(tiles->bounds().max.x, 11.5f, 1e-4);
+}
+
+TEST_F(TilemapColliderTest, FollowsTheTilemapOnItsObject) {
+    GameObject* o = Make("WallMap", {0, 0}, 10);
+    auto* map = o->AddComponent<Tilemap>();
+    auto* walls = o->AddComponent<TilemapCollider2D>();
+    auto tile = Tile::Create(nullptr);
+    map->SetTiles({{2, 3, 0}, {3, 3, 0}}, {tile, tile});
+    EXPECT_TRUE(walls->HasCell({2, 3}));
+    EXPECT_TRUE(walls->HasCell({3, 3}));
+    map->SetTiles({{2, 3, 0}}, {nullptr});
+    EXPECT_FALSE(walls->HasCell({2, 3}));
+    map->ClearAllTiles();
+    EXPECT_FALSE(walls->HasCell({3, 3}));
 }
