@@ -42,6 +42,9 @@ InputAction::InputAction(std::string map, std::string name, ActionType type, boo
 bool InputAction::WasPressedThisFrame() const { return pressedFrame_ == Time::frameCount(); }
 bool InputAction::WasReleasedThisFrame() const { return releasedFrame_ == Time::frameCount(); }
 bool InputAction::WasPerformedThisFrame() const { return performedFrame_ == Time::frameCount(); }
+Vec2 InputAction::firstActuatedValueThisFrame() const {
+    return actuatedFrame_ == Time::frameCount() ? firstActuated_ : Vec2{};
+}
 
 namespace {
 float ReadPart(const std::vector<Device*>& devices, Layout want, const std::string& path) {
@@ -104,19 +107,21 @@ void InputAction::Fire(const CallbackList& list, ActionPhase phase) {
 }
 
 void InputAction::Evaluate(const std::vector<Device*>& devices) {
-    Source s;
+    Source s = ReadBindings(devices);
     if (script_) {
-        s.value = *script_;
-        if (!vector_) s.value.y = 0;
-    } else {
-        s = ReadBindings(devices);
+        // A scripted value is one more source: the strongest one drives the action.
+        Vec2 v = vector_ ? *script_ : Vec2{script_->x, 0};
+        if (v.length() > s.value.length()) s = {v, std::string()};
     }
     const Vec2 before = value_;
     const float magnitude = s.value.length();
     const int frame = Time::frameCount();
     auto notePerformed = [&] {
-        if (performedFrame_ != frame) firstPerformed_ = value_;
         performedFrame_ = frame;
+        if (actuatedFrame_ != frame && value_.length() > 0) {
+            actuatedFrame_ = frame;
+            firstActuated_ = value_;
+        }
     };
     switch (type_) {
         case ActionType::Button: {
@@ -171,7 +176,7 @@ void InputAction::ResetState() {
     value_ = {};
     control_.clear();
     script_.reset();
-    pressedFrame_ = releasedFrame_ = performedFrame_ = -1;
+    pressedFrame_ = releasedFrame_ = performedFrame_ = actuatedFrame_ = -1;
 }
 
 }  // namespace engine::input

@@ -87,13 +87,13 @@ public:
     bool WasPressedThisFrame() const;
     bool WasReleasedThisFrame() const;
     bool WasPerformedThisFrame() const;
-    // The value of the first performed phase of this frame (a press and release within one frame
-    // still tells which way it went).
-    Vec2 firstPerformedValueThisFrame() const { return firstPerformed_; }
+    // The first non-zero value performed this frame (a press and release within one frame still
+    // tells which way it went); zero when there was none.
+    Vec2 firstActuatedValueThisFrame() const;
 
     CallbackList started, performed, canceled;
 
-    // Loop side: a value set by an input script overrides the bindings until it is cleared.
+    // Loop side: a value set by an input script acts as one more binding (none or zero rests it).
     void SetScriptValue(std::optional<Vec2> v) { script_ = v; }
     void Evaluate(const std::vector<Device*>& devices);
     // Back to rest without firing anything (world reset).
@@ -115,7 +115,8 @@ private:
     Vec2 value_;
     std::string control_;
     int pressedFrame_ = -1, releasedFrame_ = -1, performedFrame_ = -1;
-    Vec2 firstPerformed_;
+    int actuatedFrame_ = -1;
+    Vec2 firstActuated_;
 };
 template <> inline float InputAction::ReadValue<float>() const { return value_.x; }
 template <> inline Vec2 InputAction::ReadValue<Vec2>() const { return value_; }

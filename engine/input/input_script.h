@@ -3,8 +3,8 @@
 // of the frame it names (counted from the script's start, the first frame being 1; entries of one
 // frame apply in file order, so a press and a release in one frame give both phases).
 //   {"events": [
-//     {"frame": 10, "action": "Move", "value": [1, 0]},       // sets the action's value
-//     {"frame": 40, "action": "Move", "value": null},         // hands it back to its bindings
+//     {"frame": 10, "action": "Move", "value": [1, 0]},       // as if a control bound to it moved
+//     {"frame": 40, "action": "Move", "value": null},         // rests it (0 does the same)
 //     {"frame": 12, "action": "Attack", "value": 1},
 //     {"frame": 20, "control": "<Keyboard>/downArrow", "value": 1},   // a device control
 //     {"frame": 30, "pointer": "down", "position": [480, 270], "id": 0},  // pixels from top-left

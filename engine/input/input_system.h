@@ -49,7 +49,7 @@ public:
 
     static void QueueEvent(InputEvent e);
     static void QueueControl(Device& device, std::string_view control, float value);
-    // Sets an action's value directly, overriding its bindings; none hands it back to them.
+    // Sets an action's scripted value: one more source beside its bindings; none rests it.
     static void QueueActionValue(InputAction& action, std::optional<Vec2> value);
 
     // Whether a screen point (pixels, y up) lies over the interface: mouse presses there do not

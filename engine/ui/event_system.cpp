@@ -204,11 +204,10 @@ void EventSystem::NavigationFromActions() {
     double now = Time::unscaledTime();
     if (input::InputAction* nav = InputSystem::FindAction("UI/Navigate")) {
         MoveDirection held = DirectionOf(nav->ReadVector2());
-        if (nav->WasPerformedThisFrame() && DirectionOf(nav->firstPerformedValueThisFrame()) != MoveDirection::None &&
-            DirectionOf(nav->firstPerformedValueThisFrame()) != heldDir_) {
+        MoveDirection pressed = DirectionOf(nav->firstActuatedValueThisFrame());
+        if (pressed != MoveDirection::None && pressed != heldDir_) {
             // A new direction this frame (even one pressed and released within it).
-            MoveDirection d = DirectionOf(nav->firstPerformedValueThisFrame());
-            Navigate(d);
+            Navigate(pressed);
             heldDir_ = held;
             nextRepeat_ = now + repeatDelay;
         } else if (held != heldDir_) {
