@@ -1,0 +1,90 @@
+#pragma once
+// Every saved file goes through here. Failures to read, parse, convert or write become one error
+// line (fixed text, path, newline, failure) and no result; a missing file is no failure and logs
+// nothing. Files are replaced through a temporary file and a rename, so a failed write never
+// leaves half a file behind.
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/framework/record_json.h"
+
+namespace BaseTool {
+
+enum class ReadStatus {
+    Read,        // a record was read
+    Missing,     // no file at the path
+    Empty,       // the file holds no text
+    Unreadable,  // the file exists but cannot be read (logged)
+    Corrupt,     // the text is not the JSON form of the record (logged)
+};
+
+template <class T>
+struct RecordRead {
+    std::optional<T> record;
+    ReadStatus status = ReadStatus::Missing;
+};
+
+class FileHandler {
+public:
+    FileHandler() = delete;
+
+    static constexpr std::string_view kReadError = "Error occured when trying to Read File:";
+    static constexpr std::string_view kWriteError = "Error occured when trying to Write File:";
+    static constexpr std::string_view kToObjectError = "Err When try to Convert json to object:";
+    static constexpr std::string_view kToJsonError = "Err When try to Convert object to json:";
+
+    // The whole file; none when there is no file or it cannot be read.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& path);
+    // Empty content writes nothing, so an existing file keeps its old content. The folder must exist.
+    static bool WriteFile(const std::filesystem::path& path, std::string_view content);
+
+    template <RecordJson::IsRecord T>
+    static std::optional<T> ReadFile(const std::filesystem::path& path) {
+        return ReadRecord<T>(path).record;
+    }
+    // As ReadFile, telling also why nothing was read.
+    template <RecordJson::IsRecord T>
+    static RecordRead<T> ReadRecord(const std::filesystem::path& path) {
+        ReadStatus status = ReadStatus::Missing;
+        std::optional<std::string> text = ReadText(path, status);
+        if (!text) return {std::nullopt, status};
+        if (text->empty()) return {std::nullopt, ReadStatus::Empty};
+        try {
+            return {RecordJson::Json::parse(*text).template get<T>(), ReadStatus::Read};
+        } catch (const std::exception& e) {
+            LogFailure(kToObjectError, path, e.what());
+            return {std::nullopt, ReadStatus::Corrupt};
+        }
+    }
+    // Creates the folder when missing; does nothing for an empty path or one without a folder part.
+    template <RecordJson::IsRecord T>
+    static bool WriteFile(const std::filesystem::path& path, const T& record) {
+        if (path.empty() || !path.has_parent_path()) return false;
+        if (!CreateFolderFor(path)) return false;
+        std::string text;
+        try {
+            RecordJson::Json j = record;
+            text = j.dump(4);
+        } catch (const std::exception& e) {
+            LogFailure(kToJsonError, path, e.what());
+            return false;
+        }
+        return WriteFile(path, text);
+    }
+
+    // Replaces every occurrence of oldContent; an empty oldContent or a missing file changes nothing.
+    static void ReplaceContent(const std::filesystem::path& filePath, std::string_view oldContent,
+                               std::string_view newContent);
+
+    static void LogFailure(std::string_view fixedText, const std::filesystem::path& path, std::string_view failure);
+
+private:
+    static std::optional<std::string> ReadText(const std::filesystem::path& path, ReadStatus& status);
+    static bool WriteText(const std::filesystem::path& path, std::string_view content);
+    static bool CreateFolderFor(const std::filesystem::path& path);
+};
+
+}  // namespace BaseTool
