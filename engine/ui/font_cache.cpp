@@ -1,0 +1,152 @@
+#include "engine/ui/font_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/backend.h"
+
+namespace engine::ui::Fonts {
+namespace {
+constexpr std::size_t kMaxEntries = 384;
+
+struct Entry {
+    std::string key;
+    Rendered r;
+};
+struct State {
+    std::string path;
+    std::map<int, TTF_Font*> fonts;
+    std::set<std::string> failed;
+    SDL_Renderer* renderer = nullptr;
+    std::list<Entry> lru;  // most recent first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index;
+    std::unordered_map<std::string, Vec2> measured;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool StartTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+void DropTextures(bool destroy) {
+    destroy = destroy && S().renderer && S().renderer == render::Renderer();
+    for (auto& e : S().lru)
+        if (destroy && e.r.texture) SDL_DestroyTexture(e.r.texture);
+    S().lru.clear();
+    S().index.clear();
+}
+
+std::string Key(const std::string& text, int size, int wrap, int align) {
+    return std::to_string(size) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" + text;
+}
+
+SDL_Surface* RenderSurface(const std::string& text, int pixelSize, int wrapWidth, int align) {
+    TTF_Font* font = Get(pixelSize);
+    if (!font || text.empty()) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Color white{255, 255, 255, 255};
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+}
+}  // namespace
+
+void SetFontPath(const std::string& path) {
+    if (path == FontPath()) return;
+    for (auto& [size, f] : S().fonts) TTF_CloseFont(f);
+    S().fonts.clear();
+    DropTextures(true);
+    S().measured.clear();
+    S().path = path;
+}
+
+const std::string& FontPath() {
+    if (S().path.empty()) {
+        const char* env = std::getenv("MIMIC_FONT");
+        S().path = env && *env ? env : kDefaultFontPath;
+    }
+    return S().path;
+}
+
+TTF_Font* Get(int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    if (auto it = S().fonts.find(pixelSize); it != S().fonts.end()) return it->second;
+    if (!StartTtf()) return nullptr;
+    const std::string& path = FontPath();
+    if (S().failed.count(path)) return nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    if (!f) {
+        Log::Error("Cannot open font " + path + ": " + TTF_GetError());
+        S().failed.insert(path);
+        return nullptr;
+    }
+    S().fonts[pixelSize] = f;
+    return f;
+}
+
+Rendered Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int wrapWidth, int align) {
+    if (!renderer || text.empty()) return {};
+    State& s = S();
+    if (s.renderer != renderer) {
+        DropTextures(false);  // textures of another renderer went with it
+        s.renderer = renderer;
+    }
+    std::string key = Key(text, pixelSize, wrapWidth, align);
+    if (auto it = s.index.find(key); it != s.index.end()) {
+        s.lru.splice(s.lru.begin(), s.lru, it->second);
+        return it->second->r;
+    }
+    SDL_Surface* surface = RenderSurface(text, pixelSize, wrapWidth, align);
+    if (!surface) return {};
+    Rendered r;
+    r.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    r.width = surface->w;
+    r.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!r.texture) return {};
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    s.lru.push_front({key, r});
+    s.index[key] = s.lru.begin();
+    while (s.lru.size() > kMaxEntries) {
+        if (s.lru.back().r.texture) SDL_DestroyTexture(s.lru.back().r.texture);
+        s.index.erase(s.lru.back().key);
+        s.lru.pop_back();
+    }
+    return r;
+}
+
+Vec2 Measure(const std::string& text, int pixelSize, int wrapWidth) {
+    if (text.empty()) return {};
+    std::string key = Key(text, pixelSize, wrapWidth, 0);
+    if (auto it = S().measured.find(key); it != S().measured.end()) return it->second;
+    Vec2 size;
+    if (SDL_Surface* surface = RenderSurface(text, pixelSize, wrapWidth, 0)) {
+        size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        SDL_FreeSurface(surface);
+    }
+    if (S().measured.size() > 4 * kMaxEntries) S().measured.clear();
+    S().measured[key] = size;
+    return size;
+}
+
+int cachedCount() { return static_cast<int>(S().lru.size()); }
+
+void ClearCache() {
+    DropTextures(true);
+    S().measured.clear();
+}
+
+}  // namespace engine::ui::Fonts

@@ -1,0 +1,66 @@
+#pragma once
+// Base of everything the interface draws (images, raw images, texts): a colour, whether the
+// pointer can hit it, an optional material, and the tint that selectables' colour transitions
+// fade on the real clock (multiplied with the colour when drawn, so code that sets the colour
+// and the transition do not fight).
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/ui/rect_transform.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+
+namespace engine::ui {
+
+struct DrawContext {
+    SDL_Renderer* renderer = nullptr;
+    float scale = 1;   // screen pixels per canvas unit
+    float alpha = 1;   // interaction groups' alpha
+    bool clipped = false;
+    Rect clip;         // screen pixels from the top-left, when clipped
+    // Canvas units (y up) to screen pixels from the top-left.
+    Rect ToScreen(const Rect& canvasRect) const;
+    void ApplyClip() const;
+};
+
+// A material an interface graphic draws with instead of the plain tinted copy; the world
+// renderer's materials plug in through this.
+class GraphicMaterial {
+public:
+    virtual ~GraphicMaterial() = default;
+    virtual void SetFloat(const std::string& name, float value) = 0;
+    virtual float GetFloat(const std::string& name) const = 0;
+    // Draws the texture's region into the screen rectangle; false draws the plain copy instead.
+    virtual bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
+                      Color tint) = 0;
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    std::shared_ptr<GraphicMaterial> material;
+
+    // The transition tint, fading over `duration` real seconds from its current value.
+    void CrossFadeColor(Color target, float duration);
+    Color tint() const;
+    // Colour and tint and the groups' alpha, as drawn.
+    Color drawColor(const DrawContext& ctx) const;
+
+    virtual void Draw(DrawContext& ctx, const ResolvedRect& r) = 0;
+    // Whether a point in canvas units hits the graphic (its rectangle by default).
+    virtual bool Hit(Vec2 canvasPoint, const ResolvedRect& r) const { return r.world().contains(canvasPoint); }
+
+private:
+    Color tintFrom_ = Color::White();
+    Color tintTo_ = Color::White();
+    double fadeStart_ = 0;
+    float fadeDuration_ = 0;
+};
+
+}  // namespace engine::ui

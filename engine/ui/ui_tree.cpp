@@ -1,0 +1,70 @@
+#include "engine/ui/ui_tree.h"
+
+#include <algorithm>
+
+#include "engine/reflect/registry.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+
+namespace engine::ui {
+namespace {
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Walk(GameObject* o, const ResolvedRect& r, TreeState state,
+          const std::function<void(GameObject*, const ResolvedRect&, const TreeState&)>& visit) {
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            state.alpha = g->alpha;
+            state.blocksRaycasts = g->blocksRaycasts;
+        } else {
+            state.alpha *= g->alpha;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        }
+    }
+    visit(o, r, state);
+    if (auto* m = o->GetComponent<RectMask2D>(); m && m->enabled()) {
+        Rect own = r.world();
+        state.clip = state.clipped ? Intersect(state.clip, own) : own;
+        state.clipped = true;
+    }
+    for (std::size_t i = 0; i < o->children().size(); ++i) {
+        GameObject* child = o->children()[i].get();
+        if (!child->activeSelf() || child->isDestroying()) continue;
+        Walk(child, RectTransform::ResolveChild(r, child), state, visit);
+    }
+}
+}  // namespace
+
+void WalkCanvas(Canvas* canvas, const std::function<void(GameObject*, const ResolvedRect&, const TreeState&)>& visit) {
+    if (!canvas || !canvas->isActiveAndEnabled()) return;
+    GameObject* root = canvas->gameObject();
+    Walk(root, RectTransform::Resolve(root), TreeState{}, visit);
+}
+
+GameObject* RaycastTop(Vec2 screen) {
+    auto canvases = Canvas::AllSorted();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        if (!canvas->raycasting) continue;
+        Vec2 p = screen / canvas->scale();
+        GameObject* hit = nullptr;
+        WalkCanvas(canvas, [&](GameObject* o, const ResolvedRect& r, const TreeState& s) {
+            if (!s.blocksRaycasts) return;
+            if (s.clipped && !s.clip.contains(p)) return;
+            for (Graphic* g : o->GetComponents<Graphic>())
+                if (g->raycastTarget && g->isActiveAndEnabled() && g->Hit(p, r)) hit = o;
+        });
+        if (hit) return hit;
+    }
+    return nullptr;
+}
+
+MIMIC_REGISTER(RectMask2D) {}
+
+}  // namespace engine::ui

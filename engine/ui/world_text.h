@@ -1,0 +1,36 @@
+#pragma once
+// A text label in the world (damage numbers, names over actors): placed at its object's position,
+// `size` world units per line of text, drawn after the world and before the interface, in sorting
+// order. Where the world lies on screen comes from a projector that the camera code installs;
+// until it does, the object tagged "MainCamera" is taken as an orthographic camera showing 10
+// world units of height.
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/text.h"
+
+struct SDL_Renderer;
+
+namespace engine::ui {
+
+class WorldText : public Component {
+public:
+    std::string text;
+    float size = 0.5f;  // world units per line
+    Color color = Color::White();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    int sortingOrder = 0;
+
+    std::string getText() const { return text; }
+    void setText(std::string t) { text = std::move(t); }
+
+    // World point -> screen pixels from the top-left, and screen pixels per world unit.
+    using Projector = std::function<bool(Vec3 world, Vec2& screen, float& pixelsPerUnit)>;
+    static void SetProjector(Projector p);
+    static bool Project(Vec3 world, Vec2& screen, float& pixelsPerUnit);
+
+    void DrawNow(SDL_Renderer* renderer);
+};
+
+}  // namespace engine::ui
