@@ -17,6 +17,8 @@ Tables& T() {
 }  // namespace
 
 TypeInfo& Registry::Declare(std::type_index type, const std::string& name) {
+    if (auto it = T().byName.find(name); it != T().byName.end() && it->second->type != type)
+        Log::Error("Two types are registered under the name '" + name + "'; data will find only the last");
     auto& slot = T().byType[type];
     if (!slot) slot = std::make_unique<TypeInfo>();
     slot->name = name;
