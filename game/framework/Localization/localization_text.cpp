@@ -1,0 +1,48 @@
+#include "game/framework/Localization/localization_text.h"
+
+#include "engine/reflect/registry.h"
+#include "game/framework/Localization/language_manager.h"
+
+void LocalizationText::Awake() {
+    _worldText.reset(GetComponent<engine::ui::WorldText>());
+    text.reset(GetComponent<engine::ui::Text>());
+    LanguageManager::instance().registerText(this);
+}
+
+void LocalizationText::Start() { updateData(); }
+
+void LocalizationText::OnDestroy() { LanguageManager::instance().unRegisterText(this); }
+
+void LocalizationText::updateData() {
+    // The world-space label wins when the object has both.
+    if (auto* world = _worldText.get())
+        world->setText(LanguageManager::instance().getTextByFullPath(path));
+    else if (auto* label = text.get())
+        label->setText(LanguageManager::instance().getTextByFullPath(path));
+}
+
+void LanguageDropDown::Awake() {
+    dropdown.reset(GetComponent<engine::ui::Dropdown>());
+    auto* list = dropdown.get();
+    if (!list) return;
+    listener_ = list->onValueChanged.AddListener([this](int index) { changeValue(index); });
+    // A saved language that differs from the list's data value reports a change, which saves it
+    // again and reloads the tables, as choosing it would.
+    list->setValue(static_cast<int>(LanguageManager::instance().settings.currentLanguage));
+}
+
+void LanguageDropDown::OnDestroy() {
+    if (auto* list = dropdown.get(); list && listener_) list->onValueChanged.RemoveListener(listener_);
+}
+
+void LanguageDropDown::changeValue(int index) {
+    LanguageManager& manager = LanguageManager::instance();
+    manager.settings.currentLanguage = static_cast<LanguageType>(index);
+    manager.saveSettings();
+    manager.initText();
+}
+
+MIMIC_REGISTER(LocalizationText) {
+    type.field("path", &LocalizationText::path).method("updateData", &LocalizationText::updateData);
+}
+MIMIC_REGISTER(LanguageDropDown) { type.method("changeValue", &LanguageDropDown::changeValue); }
