@@ -24,7 +24,10 @@ void DrawMapped(const DrawContext& ctx, const QuadSource& src, const QuadTarget&
                 Color color, GraphicMaterial* material) {
     if (!ctx.renderer || to.u1 <= to.u0 || to.v1 <= to.v0 || color.a <= 0) return;
     Vec2 a = ScreenPoint(dst, to.u0, to.v1), b = ScreenPoint(dst, to.u1, to.v0);
-    SDL_FRect target{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    // Edges on whole pixels, so pieces that meet (tiles, slices) leave no seam between them.
+    float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+    float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+    SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
     if (target.w <= 0 || target.h <= 0) return;
     ctx.ApplyClip();
     if (!src.texture) {

@@ -115,3 +115,24 @@ TEST_F(DrawTest, WorldTextStandsAtItsObjectsPlace) {
     EXPECT_GT(LitPixels(480 + 108 - 30, 270 - 27, 480 + 108 + 30, 270 + 27), 40);
     EXPECT_EQ(LitPixels(480 - 60, 270 - 27, 480, 270 + 27), 0);
 }
+
+TEST_F(DrawTest, RadialFillCoversItsShareClockwiseFromTheBottom) {
+    auto* plain = MakeImage(canvas_, "Plain", {-300, 0}, {200, 200}, {1, 1, 1, 1});
+    plain->type = ImageType::Filled;
+    plain->fillMethod = FillMethod::Radial360;
+    plain->fillAmount = 0.25f;
+    auto texture = std::make_shared<Texture>(8, 8);
+    texture->Fill({0, 1, 0, 1});
+    auto* textured = MakeImage(canvas_, "Textured", {300, 0}, {200, 200});
+    textured->sprite = Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 16);
+    textured->type = ImageType::Filled;
+    textured->fillMethod = FillMethod::Radial360;
+    textured->fillAmount = 0.75f;
+    Frames(1);
+    EXPECT_EQ(At(630 + 25, 270 - 25).g, 255) << "three quarters: upper right too";
+    EXPECT_EQ(At(630 + 25, 270 + 25).g, 0) << "the last quarter stays empty";
+    // Centre (330, 270), 50 pixels each way: a quarter from six o'clock towards nine.
+    EXPECT_EQ(At(330 - 25, 270 + 25).r, 255) << "lower left";
+    EXPECT_EQ(At(330 + 25, 270 + 25).r, 0) << "lower right";
+    EXPECT_EQ(At(330 - 25, 270 - 25).r, 0) << "upper left";
+}
