@@ -28,6 +28,11 @@ struct State {
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     std::unordered_map<std::string, Vec2> measured;
+    // Fonts are closed at exit; textures go with their renderer.
+    ~State() {
+        for (auto& [size, f] : fonts) TTF_CloseFont(f);
+        if (TTF_WasInit()) TTF_Quit();
+    }
 };
 State& S() {
     static State s;
