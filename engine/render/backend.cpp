@@ -18,6 +18,7 @@ struct State {
     SDL_Surface* surface = nullptr;
     int width = 960, height = 540;
     int targetFps = 60;
+    std::uint64_t generation = 1;
     std::map<int, std::function<void(const SDL_Event&)>> listeners;
     int nextId = 1;
     bool hooked = false;
@@ -100,11 +101,13 @@ void Shutdown() {
     s.surface = nullptr;
     s.window = nullptr;
     s.ready = false;
+    ++s.generation;
 }
 
 bool IsReady() { return S().ready; }
 bool IsHeadless() { return S().headless; }
 SDL_Renderer* Renderer() { return S().renderer; }
+std::uint64_t RendererGeneration() { return S().generation; }
 int ScreenWidth() { return S().width; }
 int ScreenHeight() { return S().height; }
 
@@ -139,6 +142,19 @@ bool SaveScreenshot(const std::string& file) {
     if (!ok) Log::Error("Cannot write screenshot " + file + ": " + SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
+}
+
+Rgba ReadScreenPixel(int x, int y) {
+    Rgba out;
+    State& s = S();
+    if (!s.renderer || x < 0 || y < 0 || x >= s.width || y >= s.height) return out;
+    SDL_Texture* target = SDL_GetRenderTarget(s.renderer);
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_Rect r{x, y, 1, 1};
+    std::uint8_t px[4] = {0, 0, 0, 0};
+    if (SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_ABGR8888, px, 4) == 0) out = {px[0], px[1], px[2], px[3]};
+    SDL_SetRenderTarget(s.renderer, target);
+    return out;
 }
 
 void SetTargetFrameRate(int fps) { S().targetFps = fps > 0 ? fps : 60; }

@@ -3,6 +3,7 @@
 // renderer on an off-screen surface (headless runs, tests, screenshots with no display).
 // Each frame's Phase::Draw runs: clear (order -1000), world cameras (0), interface (100),
 // present (1000).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ void Shutdown();
 bool IsReady();
 bool IsHeadless();
 SDL_Renderer* Renderer();
+// Counts renderer lives: textures made in an earlier one are gone with it.
+std::uint64_t RendererGeneration();
 int ScreenWidth();
 int ScreenHeight();
 
@@ -34,6 +37,12 @@ bool PumpEvents();
 
 // Writes what the last frame drew to a PNG file.
 bool SaveScreenshot(const std::string& file);
+// Reads one pixel of the screen as drawn so far (x from the left, y from the top); black without
+// a renderer.
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+Rgba ReadScreenPixel(int x, int y);
 
 // Frames per second the window loop aims at (the game's target frame rate).
 void SetTargetFrameRate(int fps);

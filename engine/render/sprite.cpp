@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/assets/template.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 
@@ -18,13 +19,17 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
 }
 
 namespace {
-struct Sheet {
+// A sheet's picture and table, read once and kept by the asset store (so clearing the store, as
+// tests do between data folders, forgets them too).
+struct SpriteSheet {
     std::shared_ptr<Texture> texture;
     Json data;
 };
-std::map<std::string, Sheet>& Sheets() {
-    static std::map<std::string, Sheet> sheets;
-    return sheets;
+std::shared_ptr<SpriteSheet> LoadSheet(const std::string& sheetPath) {
+    auto s = std::make_shared<SpriteSheet>();
+    s->data = ReadDataJson(sheetPath);
+    s->texture = Texture::LoadPng(sheetPath.substr(0, sheetPath.rfind('.')) + ".png");
+    return s;
 }
 }  // namespace
 
@@ -32,31 +37,29 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
     auto hash = path.find('#');
     if (hash == std::string::npos) throw std::runtime_error("sprite path " + path + " has no #name");
     std::string sheetPath = path.substr(0, hash), name = path.substr(hash + 1);
-    auto& sheets = Sheets();
-    auto it = sheets.find(sheetPath);
-    if (it == sheets.end()) {
-        Sheet s;
-        s.data = ReadDataJson(sheetPath);
-        std::string png = sheetPath.substr(0, sheetPath.rfind('.')) + ".png";
-        s.texture = Texture::LoadPng(png);
-        it = sheets.emplace(sheetPath, std::move(s)).first;
-    }
-    const Json& sprites = it->second.data.at("sprites");
+    auto sheet = AssetStore::Load<SpriteSheet>(sheetPath);
+    if (!sheet) throw std::runtime_error("no sprite sheet " + sheetPath);
+    const Json& sprites = sheet->data.at("sprites");
     if (!sprites.contains(name)) throw std::runtime_error("sheet " + sheetPath + " has no sprite '" + name + "'");
     const Json& e = sprites[name];
     auto r = e.at("rect");
     Rect rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
     Vec2 pivot{0.5f, 0.5f};
     if (e.contains("pivot")) pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
-    auto s = Sprite::Create(it->second.texture, rect, pivot, it->second.data.value("texelsPerUnit", 16.0f));
+    auto s = Sprite::Create(sheet->texture, rect, pivot, sheet->data.value("texelsPerUnit", 16.0f));
     s->name = name;
     return s;
 }
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
+    AssetStore::RegisterLoader<SpriteSheet>(LoadSheet);
     AssetStore::RegisterLoader<Sprite>(LoadSprite);
-    AssetStore::RegisterLoader<Texture>([](const std::string& p) { return Texture::LoadPng(p); });
+    // A texture field may name a picture or a render texture ("rendertextures/<name>.json").
+    AssetStore::RegisterLoader<Texture>([](const std::string& p) -> std::shared_ptr<Texture> {
+        if (p.size() > 5 && p.compare(p.size() - 5, 5, ".json") == 0) return AssetStore::Load<RenderTexture>(p);
+        return Texture::LoadPng(p);
+    });
     return true;
 }();
 }  // namespace

@@ -7,14 +7,39 @@
 #include <stdexcept>
 
 #include "engine/core/paths.h"
+#include "engine/render/backend.h"
 
 namespace engine {
 
-Texture::Texture(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)), rgba_(static_cast<std::size_t>(width_ * height_) * 4, 0) {}
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
 
-Texture::~Texture() {
-    if (gpu_) SDL_DestroyTexture(gpu_);
+Texture::Texture(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      serial_(NextSerial()),
+      rgba_(static_cast<std::size_t>(width_ * height_) * 4, 0) {}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+void Texture::ReleaseGpu() {
+    // A renderer that was shut down took its textures with it: only a live one's are destroyed.
+    if (gpu_ && gpuGeneration_ == render::RendererGeneration() && gpuOwner_ == render::Renderer())
+        SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    gpuOwner_ = nullptr;
+}
+
+void Texture::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    rgba_.assign(static_cast<std::size_t>(width_ * height_) * 4, 0);
+    ReleaseGpu();
+    Apply();
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
@@ -60,15 +85,13 @@ void Texture::Fill(Color c) {
 
 SDL_Texture* Texture::Gpu(SDL_Renderer* renderer) {
     if (!renderer) return nullptr;
-    if (gpu_ && gpuOwner_ != renderer) {
-        SDL_DestroyTexture(gpu_);
-        gpu_ = nullptr;
-    }
+    if (gpu_ && (gpuOwner_ != renderer || gpuGeneration_ != render::RendererGeneration())) ReleaseGpu();
     if (!gpu_) {
         gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
         if (!gpu_) return nullptr;
         SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
         gpuOwner_ = renderer;
+        gpuGeneration_ = render::RendererGeneration();
         dirty_ = true;
     }
     if (dirty_) {

@@ -21,7 +21,7 @@ struct Pixel {
 };
 }  // namespace
 
-class DrawTest : public WorldTest {
+class InterfaceDrawTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
@@ -52,7 +52,7 @@ protected:
     GameObject* canvas_ = nullptr;
 };
 
-TEST_F(DrawTest, ImagesDrawInTheirRectanglesWithGroupAlpha) {
+TEST_F(InterfaceDrawTest, ImagesDrawInTheirRectanglesWithGroupAlpha) {
     MakeImage(canvas_, "Red", {-400, 0}, {200, 200}, {1, 0, 0, 1});
     auto* faded = MakeImage(canvas_, "Faded", {400, 0}, {200, 200}, {0, 0, 1, 1});
     faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
@@ -71,7 +71,7 @@ TEST_F(DrawTest, ImagesDrawInTheirRectanglesWithGroupAlpha) {
     EXPECT_EQ(At(560, 420).g, 0) << "right half stays empty";
 }
 
-TEST_F(DrawTest, MasksClipTheirChildren) {
+TEST_F(InterfaceDrawTest, MasksClipTheirChildren) {
     GameObject* view = MakeRect(canvas_, "View", {0, 0}, {200, 200});
     view->AddComponent<RectMask2D>();
     MakeImage(view, "Wide", {0, 0}, {800, 100}, {1, 1, 1, 1});
@@ -80,7 +80,7 @@ TEST_F(DrawTest, MasksClipTheirChildren) {
     EXPECT_EQ(At(480 + 120, 270).r, 0) << "cut at the mask's edge";
 }
 
-TEST_F(DrawTest, TextShowsEveryScriptAndIsRenderedOnce) {
+TEST_F(InterfaceDrawTest, TextShowsEveryScriptAndIsRenderedOnce) {
     struct Case {
         const char* text;
         float y;
@@ -103,7 +103,7 @@ TEST_F(DrawTest, TextShowsEveryScriptAndIsRenderedOnce) {
     EXPECT_EQ(Fonts::cachedCount(), cached) << "unchanged labels reuse their texture";
 }
 
-TEST_F(DrawTest, WorldTextStandsAtItsObjectsPlace) {
+TEST_F(InterfaceDrawTest, WorldTextStandsAtItsObjectsPlace) {
     GameObject* cam = World::CreateGameObject("Main Camera");
     cam->setTag("MainCamera");
     GameObject* o = World::CreateGameObject("Label");
@@ -116,7 +116,7 @@ TEST_F(DrawTest, WorldTextStandsAtItsObjectsPlace) {
     EXPECT_EQ(LitPixels(480 - 60, 270 - 27, 480, 270 + 27), 0);
 }
 
-TEST_F(DrawTest, RadialFillCoversItsShareClockwiseFromTheBottom) {
+TEST_F(InterfaceDrawTest, RadialFillCoversItsShareClockwiseFromTheBottom) {
     auto* plain = MakeImage(canvas_, "Plain", {-300, 0}, {200, 200}, {1, 1, 1, 1});
     plain->type = ImageType::Filled;
     plain->fillMethod = FillMethod::Radial360;

@@ -1,0 +1,158 @@
+#include "engine/render/draw.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/render/backend.h"
+#include "engine/render/render_texture.h"
+
+namespace engine::render {
+namespace {
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+int Quantize(float v) { return static_cast<int>(std::lround(v * 256.0f)); }
+
+using CacheKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int, int, int, int>;
+
+struct MaterialCache {
+    std::map<CacheKey, std::shared_ptr<Texture>> pictures;
+    std::map<std::uint64_t, std::shared_ptr<Texture>> scratch;  // per render texture, reused every frame
+};
+MaterialCache& Cache() {
+    static MaterialCache c;
+    return c;
+}
+
+// Runs the material's texel rule over a rectangle of the source into `out` (sized to the rectangle).
+void RunTexelPass(const Texture& src, SDL_Rect r, const Material& m, Texture& out) {
+    const auto& in = src.rgba();
+    auto& px = out.rgba();
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            std::size_t si = (static_cast<std::size_t>(r.y + y) * src.width() + (r.x + x)) * 4;
+            std::size_t di = (static_cast<std::size_t>(y) * r.w + x) * 4;
+            Color c{in[si] / 255.0f, in[si + 1] / 255.0f, in[si + 2] / 255.0f, in[si + 3] / 255.0f};
+            Vec2 uv{(x + 0.5f) / r.w, 1.0f - (y + 0.5f) / r.h};
+            Color o = MaterialTexel(&m, c, uv, {x, r.h - 1 - y});
+            px[di] = Byte(o.r);
+            px[di + 1] = Byte(o.g);
+            px[di + 2] = Byte(o.b);
+            px[di + 3] = Byte(o.a);
+        }
+    out.Apply();
+}
+
+// The picture to draw for a material that needs the texel rule; the source becomes all of it.
+Texture* TexelPass(Texture& texture, SDL_Rect& src, const Material& m) {
+    MaterialCache& cache = Cache();
+    if (auto* rt = dynamic_cast<RenderTexture*>(&texture)) {
+        if (!rt->ReadBack(Renderer())) return nullptr;
+        auto& out = cache.scratch[rt->serial()];
+        if (!out || out->width() != src.w || out->height() != src.h) out = std::make_shared<Texture>(src.w, src.h);
+        RunTexelPass(*rt, src, m, *out);
+        src = {0, 0, src.w, src.h};
+        return out.get();
+    }
+    CacheKey key{texture.serial(), texture.version(), src.x, src.y, src.w, src.h, static_cast<int>(m.kind),
+                 Quantize(m.GetFloat("_Amount")), Quantize(m.GetFloat("_Spread")), Quantize(m.GetFloat("_Diff"))};
+    auto it = cache.pictures.find(key);
+    if (it == cache.pictures.end()) {
+        if (cache.pictures.size() > 512) cache.pictures.clear();
+        auto out = std::make_shared<Texture>(src.w, src.h);
+        RunTexelPass(texture, src, m, *out);
+        it = cache.pictures.emplace(key, std::move(out)).first;
+    }
+    src = {0, 0, src.w, src.h};
+    return it->second.get();
+}
+
+SDL_Rect SourceRect(const Texture& t, const Rect& r) {
+    if (r.width <= 0 || r.height <= 0) return {0, 0, t.width(), t.height()};
+    SDL_Rect s{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+    s.x = std::clamp(s.x, 0, t.width() - 1);
+    s.y = std::clamp(s.y, 0, t.height() - 1);
+    s.w = std::clamp(s.w, 1, t.width() - s.x);
+    s.h = std::clamp(s.h, 1, t.height() - s.y);
+    return s;
+}
+}  // namespace
+
+void DrawTexturedQuad(Texture& texture, const Quad& q) {
+    SDL_Renderer* renderer = Renderer();
+    if (!renderer || q.dest.width == 0 || q.dest.height == 0) return;
+    SDL_Rect src = SourceRect(texture, q.source);
+    Texture* picture = &texture;
+    if (NeedsTexelPass(q.material)) picture = TexelPass(texture, src, *q.material);
+    if (!picture) return;
+    SDL_Texture* gpu = picture->Gpu(renderer);
+    if (!gpu) return;
+    Color tint = q.tint;
+    if (q.material) tint = {tint.r * q.material->color.r, tint.g * q.material->color.g, tint.b * q.material->color.b,
+                            tint.a * q.material->color.a};
+    if (tint.a <= 0) return;
+    SDL_SetTextureColorMod(gpu, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(gpu, Byte(tint.a));
+    SDL_FRect dst{q.dest.x, q.dest.y, q.dest.width, q.dest.height};
+    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (q.rotation == 0) {
+        SDL_RenderCopyExF(renderer, gpu, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_FPoint centre{q.pivot.x * dst.w, q.pivot.y * dst.h};
+        SDL_RenderCopyExF(renderer, gpu, &src, &dst, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+    SDL_SetTextureColorMod(gpu, 255, 255, 255);
+    SDL_SetTextureAlphaMod(gpu, 255);
+}
+
+void DrawSpriteQuad(const Sprite& sprite, Quad quad) {
+    if (!sprite.texture) return;
+    quad.source = sprite.rect;
+    DrawTexturedQuad(*sprite.texture, quad);
+}
+
+void FillRect(const Rect& dest, Color c) {
+    SDL_Renderer* renderer = Renderer();
+    if (!renderer || c.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect r{dest.x, dest.y, dest.width, dest.height};
+    SDL_RenderFillRectF(renderer, &r);
+}
+
+void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    SDL_Renderer* renderer = Renderer();
+    if (!renderer || vertices.empty() || indices.empty()) return;
+    Texture& t = texture ? *texture : WhiteTexture();
+    SDL_Texture* gpu = t.Gpu(renderer);
+    if (!gpu) return;
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& s = vertices[i];
+        v[i].position = {s.position.x, s.position.y};
+        v[i].color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
+        v[i].tex_coord = {s.uv.x, s.uv.y};
+    }
+    SDL_RenderGeometry(renderer, gpu, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+Texture& WhiteTexture() {
+    static Texture white(1, 1);
+    [[maybe_unused]] static const bool filled = [] {
+        white.SetPixel(0, 0, Color::White());
+        white.Apply();
+        return true;
+    }();
+    return white;
+}
+
+int MaterialCacheSize() { return static_cast<int>(Cache().pictures.size()); }
+void ClearMaterialCache() {
+    Cache().pictures.clear();
+    Cache().scratch.clear();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,18 @@
+#pragma once
+// Sizes the screen image's interface rectangle to its texture's pixels (one interface unit per
+// texel), once, when created. The image and its rectangle are the interface toolkit's; they are
+// reached by name through the registry: the image's property "texture" (a texture or render
+// texture) and the rectangle's float properties "width" and "height".
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/render/texture.h"
+
+class BindRTResolutions : public engine::Component {
+public:
+    engine::Ref<engine::Component> _rectTransform;
+    engine::Ref<engine::Component> _rawImage;
+    std::shared_ptr<engine::Texture> _render;
+
+    void Awake() override;
+};
