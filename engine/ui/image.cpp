@@ -35,7 +35,7 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
     if (c.a <= 0) return;
     QuadSource src;
     if (sprite && sprite->texture) {
-        src.texture = sprite->texture->Gpu(ctx.renderer);
+        src.picture = sprite->texture.get();
         src.texels = sprite->rect;
         src.textureWidth = sprite->texture->width();
         src.textureHeight = sprite->texture->height();
@@ -54,7 +54,7 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
             dst.screen.height = h;
         }
     }
-    GraphicMaterial* m = material.get();
+    const Material* m = material.get();
 
     if (type == ImageType::Filled) {
         float a = Clamp01(fillAmount);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "engine/render/backend.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font_cache.h"
 #include "engine/ui/rect_mask.h"
@@ -135,4 +137,26 @@ TEST_F(InterfaceDrawTest, RadialFillCoversItsShareClockwiseFromTheBottom) {
     EXPECT_EQ(At(330 - 25, 270 + 25).r, 255) << "lower left";
     EXPECT_EQ(At(330 + 25, 270 + 25).r, 0) << "lower right";
     EXPECT_EQ(At(330 - 25, 270 - 25).r, 0) << "upper left";
+}
+
+TEST_F(InterfaceDrawTest, ImagesDrawThroughTheirMaterialAndWorldTextFollowsTheCamera) {
+    auto texture = std::make_shared<Texture>(4, 4);
+    texture->Fill({1, 0, 0, 1});
+    auto* image = MakeImage(canvas_, "Grey", {0, 0}, {200, 200});
+    image->sprite = Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 16);
+    image->material = std::make_shared<Material>(MaterialKind::Greyscale);
+    GameObject* camObject = World::CreateGameObject("Main Camera");
+    camObject->setTag("MainCamera");
+    camObject->setPosition({1, 0, -10});
+    camObject->AddComponent<Camera>();
+    GameObject* o = World::CreateGameObject("Label");
+    o->setPosition({-3, 0, 0});  // 4 units left of the camera: 216 pixels
+    auto* t = o->AddComponent<WorldText>();
+    t->text = "HP";
+    t->size = 1;
+    Frames(1);
+    Pixel p = At(480, 270);
+    EXPECT_NEAR(p.r, p.g, 2) << "the greyscale material took the red out";
+    EXPECT_GT(p.r, 20);
+    EXPECT_GT(LitPixels(480 - 216 - 30, 270 - 27, 480 - 216 + 30, 270 + 27), 40);
 }
