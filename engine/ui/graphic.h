@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_parts.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,8 +30,9 @@ struct DrawContext {
     void ApplyClip() const;
 };
 
-class Graphic : public Component {
+class Graphic : public UIPart {
 public:
+    Graphic() : UIPart(kGraphic) {}
     Color color = Color::White();
     bool raycastTarget = true;
     std::shared_ptr<Material> material;  // none: drawn plainly (see engine/render/material.h)
