@@ -14,14 +14,15 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
 
 const char* Usage() {
     return "usage: mimic [--headless] [--frames N] [--scene NAME] [--seed S] [--data DIR]\n"
-           "             [--persistent DIR] [--screenshot FILE.png] [--help]\n"
+           "             [--persistent DIR] [--screenshot FILE.png] [--input FILE.json] [--help]\n"
            "  --headless        run without a window (software drawing, no sound device)\n"
            "  --frames N        run N frames of fixed delta, then exit (N >= 0)\n"
            "  --scene NAME      start in scene NAME instead of the first scene\n"
            "  --seed S          seed the shared random source (unsigned integer)\n"
            "  --data DIR        read the game's data from DIR (default: assets next to the binary)\n"
            "  --persistent DIR  keep saves and settings in DIR (default: $XDG_DATA_HOME/mimic)\n"
-           "  --screenshot FILE write the last frame to a PNG file\n";
+           "  --screenshot FILE write the last frame to a PNG file\n"
+           "  --input FILE      play an input script (actions, keys, pointers by frame)\n";
 }
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
@@ -56,7 +57,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
                 return r;
             }
             o.seed = s;
-        } else if (a == "--scene" || a == "--data" || a == "--persistent" || a == "--screenshot") {
+        } else if (a == "--scene" || a == "--data" || a == "--persistent" || a == "--screenshot" ||
+                   a == "--input") {
             auto v = value(a);
             if (!v) return r;
             if (v->empty()) {
@@ -66,6 +68,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
             std::string& target = a == "--scene" ? o.scene
                                 : a == "--data"  ? o.dataDir
                                 : a == "--persistent" ? o.persistentDir
+                                : a == "--input"      ? o.inputScript
                                                       : o.screenshot;
             target = std::string(*v);
         } else {

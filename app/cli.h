@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;
     std::string persistentDir;
     std::string screenshot;
+    std::string inputScript;  // an input script played from the first frame
     bool help = false;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/input/input_script.h"
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 
@@ -58,6 +59,7 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
     if (!engine::render::Init(backend)) return 1;
     engine::audio::Init(o.headless || engine::render::IsHeadless());
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
+    if (!o.inputScript.empty() && !engine::input::InputScript::PlayFile(o.inputScript)) return 1;
 
     if (o.headless || engine::render::IsHeadless()) {
         // Headless: fixed delta, a set number of frames (600 when none is given).

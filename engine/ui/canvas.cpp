@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/backend.h"
 
@@ -21,16 +23,45 @@ Vec2 Canvas::size() const {
     return {render::ScreenWidth() / s, render::ScreenHeight() / s};
 }
 
+namespace {
+std::vector<Ref<Canvas>>& Enabled() {
+    static std::vector<Ref<Canvas>> all;
+    return all;
+}
+[[maybe_unused]] const bool hooked = [] {
+    Loop::AddResetHook([] { Enabled().clear(); });
+    return true;
+}();
+int SceneOrder(const Canvas* c) {
+    const auto& scenes = World::Scenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i].get() == c->gameObject()->scene()) return static_cast<int>(i);
+    return static_cast<int>(scenes.size());
+}
+}  // namespace
+
+void Canvas::OnEnable() { Enabled().emplace_back(this); }
+void Canvas::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+}
+
 std::vector<Canvas*> Canvas::AllSorted() {
-    auto all = GameObject::FindObjectsOfType<Canvas>();
-    std::erase_if(all, [](Canvas* c) { return !c->isActiveAndEnabled() || c->isDestroying(); });
+    std::vector<Canvas*> all;
+    for (auto& r : Enabled())
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && !c->isDestroying()) all.push_back(c);
+    // Scene order, then hierarchy order within a scene, then sorting order.
+    std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) {
+        int sa = SceneOrder(a), sb = SceneOrder(b);
+        if (sa != sb) return sa < sb;
+        return a->gameObject()->root()->siblingIndex() < b->gameObject()->root()->siblingIndex();
+    });
     std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return all;
 }
 
 Canvas* Canvas::Of(const GameObject* o) {
     for (; o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) return c;
+        if (Canvas* c = PartsOf(o).canvas) return c;
     return nullptr;
 }
 

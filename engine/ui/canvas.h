@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/reflect/enum_json.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine::ui {
 
@@ -14,14 +15,18 @@ enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 MIMIC_ENUM_NAMES(ScaleMode, {ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                  {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
 
-class Canvas : public Component {
+class Canvas : public UIPart {
 public:
+    Canvas() : UIPart(kCanvas) {}
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;  // 0 matches the width, 1 the height
     float scaleFactor = 1;            // for ConstantPixelSize
     int sortingOrder = 0;
     bool raycasting = true;           // pointer events reach this canvas's graphics
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen pixels per canvas unit.
     float scale() const;

@@ -7,7 +7,9 @@ namespace engine::ui {
 namespace {
 template <class F> void ForGroups(const GameObject* o, F&& f) {
     for (; o; o = o->parent()) {
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+        Parts parts = PartsOf(o);
+        for (int i = 0; i < parts.groupCount; ++i) {
+            CanvasGroup* g = parts.groups[i];
             if (!g->enabled()) continue;
             if (!f(*g) || g->ignoreParentGroups) return;
         }

@@ -2,11 +2,13 @@
 // Interaction group: alpha, interactability and raycast blocking for a whole subtree. Groups
 // multiply down the hierarchy until one that ignores its parents.
 #include "engine/core/component.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine::ui {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public UIPart {
 public:
+    CanvasGroup() : UIPart(kGroup) {}
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

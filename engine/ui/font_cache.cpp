@@ -25,9 +25,15 @@ struct State {
     std::map<int, TTF_Font*> fonts;
     std::set<std::string> failed;
     SDL_Renderer* renderer = nullptr;
+    std::uint64_t generation = 0;  // of the renderer the textures belong to
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     std::unordered_map<std::string, Vec2> measured;
+    // Fonts are closed at exit; textures go with their renderer.
+    ~State() {
+        for (auto& [size, f] : fonts) TTF_CloseFont(f);
+        if (TTF_WasInit()) TTF_Quit();
+    }
 };
 State& S() {
     static State s;
@@ -44,7 +50,8 @@ bool StartTtf() {
 }
 
 void DropTextures(bool destroy) {
-    destroy = destroy && S().renderer && S().renderer == render::Renderer();
+    destroy = destroy && S().renderer && S().renderer == render::Renderer() &&
+              S().generation == render::RendererGeneration();
     for (auto& e : S().lru)
         if (destroy && e.r.texture) SDL_DestroyTexture(e.r.texture);
     S().lru.clear();
@@ -100,9 +107,10 @@ TTF_Font* Get(int pixelSize) {
 Rendered Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int wrapWidth, int align) {
     if (!renderer || text.empty()) return {};
     State& s = S();
-    if (s.renderer != renderer) {
+    if (s.renderer != renderer || s.generation != render::RendererGeneration()) {
         DropTextures(false);  // textures of another renderer went with it
         s.renderer = renderer;
+        s.generation = render::RendererGeneration();
     }
     std::string key = Key(text, pixelSize, wrapWidth, align);
     if (auto it = s.index.find(key); it != s.index.end()) {

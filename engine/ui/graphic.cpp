@@ -44,6 +44,11 @@ Color Graphic::drawColor(const DrawContext& ctx) const {
     return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a * ctx.alpha};
 }
 
-MIMIC_REGISTER(Graphic) { type.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget); }
+MIMIC_REGISTER(Graphic) {
+    type.field("color", &Graphic::color)
+        .field("raycastTarget", &Graphic::raycastTarget)
+        .field("material", &Graphic::material)
+        .property("material", &Graphic::getMaterial, &Graphic::setMaterial);
+}
 
 }  // namespace engine::ui

@@ -1,6 +1,6 @@
 #pragma once
 // Base of everything the interface draws (images, raw images, texts): a colour, whether the
-// pointer can hit it, an optional material, and the tint that selectables' colour transitions
+// pointer can hit it, an optional material (images and raw images), and the tint that selectables' colour transitions
 // fade on the real clock (multiplied with the colour when drawn, so code that sets the colour
 // and the transition do not fight).
 #include <memory>
@@ -8,7 +8,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_parts.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,23 +30,15 @@ struct DrawContext {
     void ApplyClip() const;
 };
 
-// A material an interface graphic draws with instead of the plain tinted copy; the world
-// renderer's materials plug in through this.
-class GraphicMaterial {
+class Graphic : public UIPart {
 public:
-    virtual ~GraphicMaterial() = default;
-    virtual void SetFloat(const std::string& name, float value) = 0;
-    virtual float GetFloat(const std::string& name) const = 0;
-    // Draws the texture's region into the screen rectangle; false draws the plain copy instead.
-    virtual bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
-                      Color tint) = 0;
-};
-
-class Graphic : public Component {
-public:
+    Graphic() : UIPart(kGraphic) {}
     Color color = Color::White();
     bool raycastTarget = true;
-    std::shared_ptr<GraphicMaterial> material;
+    std::shared_ptr<Material> material;  // none: drawn plainly (see engine/render/material.h)
+
+    std::shared_ptr<Material> getMaterial() const { return material; }
+    void setMaterial(std::shared_ptr<Material> m) { material = std::move(m); }
 
     // The transition tint, fading over `duration` real seconds from its current value.
     void CrossFadeColor(Color target, float duration);

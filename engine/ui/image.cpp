@@ -1,5 +1,6 @@
 #include "engine/ui/image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/reflect/registry.h"
@@ -34,7 +35,7 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
     if (c.a <= 0) return;
     QuadSource src;
     if (sprite && sprite->texture) {
-        src.texture = sprite->texture->Gpu(ctx.renderer);
+        src.picture = sprite->texture.get();
         src.texels = sprite->rect;
         src.textureWidth = sprite->texture->width();
         src.textureHeight = sprite->texture->height();
@@ -53,7 +54,7 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
             dst.screen.height = h;
         }
     }
-    GraphicMaterial* m = material.get();
+    const Material* m = material.get();
 
     if (type == ImageType::Filled) {
         float a = Clamp01(fillAmount);
@@ -104,6 +105,22 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
                     DrawMapped(ctx, src, dst, {su[i], sv[j], su[i + 1], sv[j + 1]}, {du[i], dv[j], du[i + 1], dv[j + 1]}, c, m);
+            return;
+        }
+    }
+    if (type == ImageType::Tiled && sprite && sprite->rect.width > 0 && sprite->rect.height > 0 && dst.screen.width > 0 &&
+        dst.screen.height > 0) {
+        // Repeats the sprite at its own size from the lower-left corner; edge tiles are cut.
+        float unitsPerTexel = 100.0f / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f) /
+                              (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
+        float tu = sprite->rect.width * unitsPerTexel * ctx.scale / dst.screen.width;
+        float tv = sprite->rect.height * unitsPerTexel * ctx.scale / dst.screen.height;
+        if (tu > 1e-3f && tv > 1e-3f && (1 / tu) * (1 / tv) < 20000) {
+            for (float v = 0; v < 1 - 1e-5f; v += tv)
+                for (float u = 0; u < 1 - 1e-5f; u += tu) {
+                    float u1 = std::min(1.0f, u + tu), v1 = std::min(1.0f, v + tv);
+                    DrawMapped(ctx, src, dst, {0, 0, (u1 - u) / tu, (v1 - v) / tv}, {u, v, u1, v1}, c, m);
+                }
             return;
         }
     }

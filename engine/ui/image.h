@@ -1,7 +1,8 @@
 #pragma once
 // An interface image: a sprite (or a plain colour rectangle without one) drawn over its rect.
 // Filled images show part of it: horizontally, vertically or radially by fillAmount (the
-// cool-down cover). Sliced images keep their sprite's border at a fixed size.
+// cool-down cover). Sliced images keep their sprite's border at a fixed size; tiled ones repeat
+// the sprite at its own size (100 canvas units per sprite unit, divided by the multiplier).
 #include <memory>
 
 #include "engine/reflect/enum_json.h"

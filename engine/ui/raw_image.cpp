@@ -10,14 +10,15 @@ void RawImage::Draw(DrawContext& ctx, const ResolvedRect& r) {
     if (c.a <= 0) return;
     QuadSource src;
     int w = 0, h = 0;
+    Texture* shown = renderTexture ? renderTexture.get() : texture.get();
     if (source) {
-        src.texture = source(ctx.renderer, w, h);
-    } else if (texture) {
-        src.texture = texture->Gpu(ctx.renderer);
-        w = texture->width();
-        h = texture->height();
+        src.raw = source(ctx.renderer, w, h);
+    } else if (shown) {
+        src.picture = shown;
+        w = shown->width();
+        h = shown->height();
     }
-    if (!src.texture || w <= 0 || h <= 0) return;
+    if (!src.textured() || w <= 0 || h <= 0) return;
     src.textureWidth = w;
     src.textureHeight = h;
     src.texels = {uvRect.x * w, (1 - uvRect.y - uvRect.height) * h, uvRect.width * w, uvRect.height * h};
@@ -26,7 +27,10 @@ void RawImage::Draw(DrawContext& ctx, const ResolvedRect& r) {
 }
 
 MIMIC_REGISTER(RawImage) {
-    type.base<Graphic>().field("texture", &RawImage::texture);
+    type.base<Graphic>()
+        .field("texture", &RawImage::texture)
+        .field("renderTexture", &RawImage::renderTexture)
+        .property("texture", &RawImage::getTexture, &RawImage::setTexture);
 }
 
 }  // namespace engine::ui

@@ -1,9 +1,12 @@
 #pragma once
 // Clips what its object's children draw (and where the pointer hits them) to its rectangle.
-#include "engine/core/component.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine::ui {
 
-class RectMask2D : public Component {};
+class RectMask2D : public UIPart {
+public:
+    RectMask2D() : UIPart(kMask) {}
+};
 
 }  // namespace engine::ui

@@ -20,7 +20,7 @@ Vec2 ResolvedRect::center() const {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-RectTransform* RectTransform::Of(const GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const GameObject* o) { return PartsOf(o).rect; }
 
 namespace {
 ResolvedRect ScreenRoot(Canvas* canvas) {
@@ -75,7 +75,7 @@ ResolvedRect RectTransform::ResolveChild(const ResolvedRect& parent, GameObject*
 
 ResolvedRect RectTransform::Resolve(GameObject* o) {
     if (!o) return ScreenRoot(nullptr);
-    if (auto* canvas = o->GetComponent<Canvas>()) return ScreenRoot(canvas);
+    if (Canvas* canvas = PartsOf(o).canvas) return ScreenRoot(canvas);
     ResolvedRect parent = o->parent() ? Resolve(o->parent()) : ScreenRoot(nullptr);
     return ResolveChild(parent, o);
 }

@@ -9,6 +9,7 @@
 // their parent. Layout is resolved on demand from the canvas down, so it is always current.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine::ui {
 
@@ -26,8 +27,9 @@ struct ResolvedRect {
     Vec2 center() const;
 };
 
-class RectTransform : public Component {
+class RectTransform : public UIPart {
 public:
+    RectTransform() : UIPart(kRect) {}
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

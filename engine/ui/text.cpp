@@ -45,14 +45,14 @@ void Text::Draw(DrawContext& ctx, const ResolvedRect& r) {
     if (!out.texture) return;
     Vec2 block{out.width / ctx.scale, out.height / ctx.scale};
     Rect placed = AlignBlock(area, block, alignment);
-    QuadSource src{out.texture, {0, 0, float(out.width), float(out.height)}, out.width, out.height};
+    QuadSource src{nullptr, out.texture, {0, 0, float(out.width), float(out.height)}, out.width, out.height};
     QuadTarget dst{ctx.ToScreen(placed), false, false};
     // Snap to whole pixels so glyphs stay sharp.
     dst.screen.x = std::round(dst.screen.x);
     dst.screen.y = std::round(dst.screen.y);
     dst.screen.width = static_cast<float>(out.width);
     dst.screen.height = static_cast<float>(out.height);
-    DrawPart(ctx, src, dst, 0, 0, 1, 1, c, material.get());
+    DrawPart(ctx, src, dst, 0, 0, 1, 1, c);
 }
 
 MIMIC_REGISTER(Text) {

@@ -29,6 +29,7 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
 
+    // Labels are no raycast targets unless asked, so they never take a press from their control.
     Text() { raycastTarget = false; }
     std::string getText() const { return text; }
     void setText(std::string t) { text = std::move(t); }

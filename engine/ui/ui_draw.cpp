@@ -19,13 +19,15 @@ void DrawInterface() {
         DrawContext ctx;
         ctx.renderer = renderer;
         ctx.scale = canvas->scale();
-        WalkCanvas(canvas, [&](GameObject* o, const ResolvedRect& r, const TreeState& s) {
+        WalkCanvas(canvas, [&](GameObject*, const ResolvedRect& r, const TreeState& s, const Parts& parts) {
             if (s.alpha <= 0) return;
             ctx.alpha = s.alpha;
             ctx.clipped = s.clipped;
             if (s.clipped) ctx.clip = ctx.ToScreen(s.clip);
-            for (Graphic* g : o->GetComponents<Graphic>())
+            for (int i = 0; i < parts.graphicCount; ++i) {
+                Graphic* g = parts.graphics[i];
                 if (g->isActiveAndEnabled()) Lifecycle::Guard(g, "draw", [&] { g->Draw(ctx, r); });
+            }
         });
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -15,9 +15,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Walk(GameObject* o, const ResolvedRect& r, TreeState state,
-          const std::function<void(GameObject*, const ResolvedRect&, const TreeState&)>& visit) {
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+void Walk(GameObject* o, const ResolvedRect& r, TreeState state, const TreeVisitor& visit) {
+    Parts parts = PartsOf(o);
+    for (int i = 0; i < parts.groupCount; ++i) {
+        CanvasGroup* g = parts.groups[i];
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
             state.alpha = g->alpha;
@@ -27,8 +28,8 @@ void Walk(GameObject* o, const ResolvedRect& r, TreeState state,
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
         }
     }
-    visit(o, r, state);
-    if (auto* m = o->GetComponent<RectMask2D>(); m && m->enabled()) {
+    visit(o, r, state, parts);
+    if (RectMask2D* m = parts.mask; m && m->enabled()) {
         Rect own = r.world();
         state.clip = state.clipped ? Intersect(state.clip, own) : own;
         state.clipped = true;
@@ -41,7 +42,7 @@ void Walk(GameObject* o, const ResolvedRect& r, TreeState state,
 }
 }  // namespace
 
-void WalkCanvas(Canvas* canvas, const std::function<void(GameObject*, const ResolvedRect&, const TreeState&)>& visit) {
+void WalkCanvas(Canvas* canvas, const TreeVisitor& visit) {
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     GameObject* root = canvas->gameObject();
     Walk(root, RectTransform::Resolve(root), TreeState{}, visit);
@@ -54,11 +55,13 @@ GameObject* RaycastTop(Vec2 screen) {
         if (!canvas->raycasting) continue;
         Vec2 p = screen / canvas->scale();
         GameObject* hit = nullptr;
-        WalkCanvas(canvas, [&](GameObject* o, const ResolvedRect& r, const TreeState& s) {
+        WalkCanvas(canvas, [&](GameObject* o, const ResolvedRect& r, const TreeState& s, const Parts& parts) {
             if (!s.blocksRaycasts) return;
             if (s.clipped && !s.clip.contains(p)) return;
-            for (Graphic* g : o->GetComponents<Graphic>())
+            for (int i = 0; i < parts.graphicCount; ++i) {
+                Graphic* g = parts.graphics[i];
                 if (g->raycastTarget && g->isActiveAndEnabled() && g->Hit(p, r)) hit = o;
+            }
         });
         if (hit) return hit;
     }

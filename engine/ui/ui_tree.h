@@ -6,6 +6,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine::ui {
 
@@ -16,7 +17,8 @@ struct TreeState {
     Rect clip;  // canvas units
 };
 
-void WalkCanvas(Canvas* canvas, const std::function<void(GameObject*, const ResolvedRect&, const TreeState&)>& visit);
+using TreeVisitor = std::function<void(GameObject*, const ResolvedRect&, const TreeState&, const Parts&)>;
+void WalkCanvas(Canvas* canvas, const TreeVisitor& visit);
 
 // The top-most raycast target under a screen point (pixels, y up) over every canvas.
 GameObject* RaycastTop(Vec2 screen);

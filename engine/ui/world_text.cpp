@@ -6,6 +6,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/loop.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/backend.h"
 #include "engine/ui/draw_util.h"
 #include "engine/ui/font_cache.h"
@@ -18,6 +19,12 @@ WorldText::Projector& Current() {
 }
 
 bool DefaultProjection(Vec3 world, Vec2& screen, float& ppu) {
+    if (Camera* main = Camera::main(); main && !main->GetTargetTexture()) {
+        Vec3 p = main->WorldToScreenPoint(world);
+        ppu = main->pixelHeight() / (2 * (main->orthographicSize > 0 ? main->orthographicSize : 5.0f));
+        screen = {p.x, static_cast<float>(render::ScreenHeight()) - p.y};
+        return true;
+    }
     GameObject* cam = GameObject::FindWithTag("MainCamera");
     Vec2 centre = cam ? cam->position().xy() : Vec2{};
     float h = static_cast<float>(render::ScreenHeight()), w = static_cast<float>(render::ScreenWidth());
@@ -63,7 +70,7 @@ void WorldText::DrawNow(SDL_Renderer* renderer) {
     int a = static_cast<int>(alignment);
     float x = at.x - out.width * ((a % 3) * 0.5f);
     float y = at.y - out.height * ((a / 3) * 0.5f);
-    QuadSource src{out.texture, {0, 0, float(out.width), float(out.height)}, out.width, out.height};
+    QuadSource src{nullptr, out.texture, {0, 0, float(out.width), float(out.height)}, out.width, out.height};
     QuadTarget dst{{std::round(x), std::round(y), float(out.width), float(out.height)}, false, false};
     DrawPart(ctx, src, dst, 0, 0, 1, 1, color);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A text label in the world (damage numbers, names over actors): placed at its object's position,
 // `size` world units per line of text, drawn after the world and before the interface, in sorting
-// order. Where the world lies on screen comes from a projector that the camera code installs;
-// until it does, the object tagged "MainCamera" is taken as an orthographic camera showing 10
-// world units of height.
+// order. Where the world lies on screen comes from the main camera (or a projector set by code);
+// without a camera, the object tagged "MainCamera" is taken as one showing 10 world units of
+// height.
 #include <functional>
 #include <string>
 

@@ -26,6 +26,8 @@ TEST(CommandLine, ParsesFlagsAndRejectsBadValues) {
         {{"mimic", "--frames", "12x"}, false},
         {{"mimic", "--seed", "abc"}, false},
         {{"mimic", "--scene", ""}, false},
+        {{"mimic", "--input", "walk.json"}, true},
+        {{"mimic", "--input"}, false},
     };
     for (auto& c : cases) {
         auto r = app::ParseArgs(static_cast<int>(c.argv.size()), c.argv.data());
@@ -44,4 +46,5 @@ TEST(CommandLine, ExitCodesOfTheBinary) {
     EXPECT_EQ(RunMimic("--bogus"), 2);
     EXPECT_EQ(RunMimic("--headless --frames 2 --scene NoSuchScene " + data), 1);
     EXPECT_EQ(RunMimic("--headless --frames 2 --data /nonexistent/mimic-data"), 1);
+    EXPECT_EQ(RunMimic("--headless --frames 2 --input /nonexistent/script.json " + data), 1);
 }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "engine/render/backend.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font_cache.h"
 #include "engine/ui/rect_mask.h"
@@ -114,4 +116,47 @@ TEST_F(InterfaceDrawTest, WorldTextStandsAtItsObjectsPlace) {
     Frames(1);
     EXPECT_GT(LitPixels(480 + 108 - 30, 270 - 27, 480 + 108 + 30, 270 + 27), 40);
     EXPECT_EQ(LitPixels(480 - 60, 270 - 27, 480, 270 + 27), 0);
+}
+
+TEST_F(InterfaceDrawTest, RadialFillCoversItsShareClockwiseFromTheBottom) {
+    auto* plain = MakeImage(canvas_, "Plain", {-300, 0}, {200, 200}, {1, 1, 1, 1});
+    plain->type = ImageType::Filled;
+    plain->fillMethod = FillMethod::Radial360;
+    plain->fillAmount = 0.25f;
+    auto texture = std::make_shared<Texture>(8, 8);
+    texture->Fill({0, 1, 0, 1});
+    auto* textured = MakeImage(canvas_, "Textured", {300, 0}, {200, 200});
+    textured->sprite = Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 16);
+    textured->type = ImageType::Filled;
+    textured->fillMethod = FillMethod::Radial360;
+    textured->fillAmount = 0.75f;
+    Frames(1);
+    EXPECT_EQ(At(630 + 25, 270 - 25).g, 255) << "three quarters: upper right too";
+    EXPECT_EQ(At(630 + 25, 270 + 25).g, 0) << "the last quarter stays empty";
+    // Centre (330, 270), 50 pixels each way: a quarter from six o'clock towards nine.
+    EXPECT_EQ(At(330 - 25, 270 + 25).r, 255) << "lower left";
+    EXPECT_EQ(At(330 + 25, 270 + 25).r, 0) << "lower right";
+    EXPECT_EQ(At(330 - 25, 270 - 25).r, 0) << "upper left";
+}
+
+TEST_F(InterfaceDrawTest, ImagesDrawThroughTheirMaterialAndWorldTextFollowsTheCamera) {
+    auto texture = std::make_shared<Texture>(4, 4);
+    texture->Fill({1, 0, 0, 1});
+    auto* image = MakeImage(canvas_, "Grey", {0, 0}, {200, 200});
+    image->sprite = Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 16);
+    image->material = std::make_shared<Material>(MaterialKind::Greyscale);
+    GameObject* camObject = World::CreateGameObject("Main Camera");
+    camObject->setTag("MainCamera");
+    camObject->setPosition({1, 0, -10});
+    camObject->AddComponent<Camera>();
+    GameObject* o = World::CreateGameObject("Label");
+    o->setPosition({-3, 0, 0});  // 4 units left of the camera: 216 pixels
+    auto* t = o->AddComponent<WorldText>();
+    t->text = "HP";
+    t->size = 1;
+    Frames(1);
+    Pixel p = At(480, 270);
+    EXPECT_NEAR(p.r, p.g, 2) << "the greyscale material took the red out";
+    EXPECT_GT(p.r, 20);
+    EXPECT_GT(LitPixels(480 - 216 - 30, 270 - 27, 480 - 216 + 30, 270 + 27), 40);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Base of the image fades: takes the image on its object, and runs Action when it first starts
+// if startTrigger is set.
+#include "engine/core/component.h"
+#include "engine/ui/image.h"
+#include "game/presentation/ui/effect/ui_effect.h"
+
+namespace UI::Effect {
+
+class ImageUiEffect : public engine::Component, public UIEffect {
+public:
+    bool startTrigger = false;
+    engine::Ref<engine::ui::Image> _image;
+
+    void Awake() override;
+    void Start() override;
+};
+
+// Fades the image's alpha to 0 (a cover clearing away) over `duration`, after `delay` seconds of
+// game time (at once when the delay is 0.1 or less).
+class ImageUiFadeInEffect : public ImageUiEffect {
+public:
+    float duration = 0;
+    float delay = 1;
+
+    void Awake() override;
+    void Action() override;
+    void FadeIn();
+};
+
+// The same towards alpha 1.
+class ImageUiFadeOutEffect : public ImageUiEffect {
+public:
+    float duration = 0;
+    float delay = 1;
+
+    void Action() override;
+    void FadeOut();
+};
+
+}  // namespace UI::Effect

@@ -1,0 +1,17 @@
+#pragma once
+// Gives a menu its selection when it appears: its first active button that is interactable
+// (with selectChildFirst), else its own object. Waits 0.06 s of real time first, since menus
+// appear while game time is stopped.
+#include <functional>
+
+#include "engine/core/component.h"
+
+class UIDefaultSelect : public engine::Component {
+public:
+    bool selectChildFirst = false;
+
+    void OnEnable() override;
+    void selectFirst();
+    // Runs an action after a delay of game time.
+    void delayDo(float delay, std::function<void()> action);
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The panel stack: every modal screen is a panel copied from a template labelled "UIPanel" (one
+// per UIType, named after it) under the scene's "Canvas". Opening any panel stops game time;
+// closing the last one lets it run again. A covered panel is greyed or hidden as its pause type
+// says and gets its selection back when uncovered. Cached panels are made once and reused;
+// the others are destroyed 1 s (real time) after they close.
+#include <any>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/asset_batch.h"
+#include "engine/core/game_object.h"
+#include "game/framework/singleton.h"
+#include "game/presentation/ui/ui_base.h"
+#include "game/presentation/ui/ui_type.h"
+
+class UIManager : public BaseTool::Singleton<UIManager> {
+public:
+    static constexpr std::string_view UILabel = "UIPanel";
+
+    // Per type: the template, or once a cached panel of the type exists, that live panel.
+    struct Entry {
+        std::shared_ptr<engine::Template> prefab;
+        engine::Ref<UIBase> live;
+        bool isLive = false;
+    };
+    std::map<UIType, Entry> dicUI;
+    std::vector<engine::Ref<UIBase>> openedUI;  // the back is the top
+    engine::Ref<engine::GameObject> canvasTrans;
+    std::shared_ptr<engine::AssetBatch> _loadHandle;
+
+    void Open(UIType uiType, std::any param = {});
+    // The parent is ignored: panels always go under the canvas.
+    void Open(UIType uiType, engine::GameObject* parent, std::any param);
+    void Close(UIType uiType);
+    void closeAll();
+    UIBase* getTopUI();
+    void initUI();
+    void clearCache();
+    bool isEmptyCache() const { return dicUI.empty(); }
+    UIBase* getUI(UIType type, engine::GameObject* parent);
+
+private:
+    friend class BaseTool::Singleton<UIManager>;
+    UIManager();
+    ~UIManager() = default;
+    void Register(engine::AssetBatch& batch);
+    // Forgets panels at the top whose objects went with their scene; true when any did.
+    bool DropVanishedTop();
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Stretches an object in: a thin bar (a fifth of the height) widens over `seconds`, then grows to
+// full height over another `seconds`; closing narrows it to nothing and switches it off. Real
+// clock; a new open or close first stops the running one.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/presentation/ui/ui_effect.h"
+
+class UIScaleEffect : public engine::Component, public UIEffect {
+public:
+    float seconds = 0.15f;
+    bool onEnableDo = false;
+    engine::Vec3 initScale;
+
+    void open() override;
+    void close() override;
+
+    void Awake() override;
+    void OnEnable() override;
+};
