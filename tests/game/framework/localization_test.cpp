@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -263,3 +265,30 @@ TEST_F(ShippedTextTables, TheManagerLoadsTheShippedTablesOfTheStoredLanguage) {
 }
 
 }  // namespace
+
+// Every text path that the shipped scenes and templates show names an entry of the Chinese
+// tables (and so, by the test above, of all eleven languages).
+TEST_F(ShippedTextTables, EveryTextPathInTheShippedDataNamesAnEntry) {
+    auto zh = TablesOf(LanguageType::zh);
+    std::vector<std::string> missing;
+    std::function<void(const nlohmann::ordered_json&, const std::string&)> visit = [&](const auto& j,
+                                                                                        const std::string& file) {
+        if (j.is_object()) {
+            if (j.value("type", std::string()) == "LocalizationText" && j.contains("fields") &&
+                j["fields"].contains("path")) {
+                std::string path = j["fields"]["path"].template get<std::string>();
+                auto slash = path.find('/');
+                bool found = slash != std::string::npos && zh.contains(path.substr(0, slash)) &&
+                             zh[path.substr(0, slash)].contains(path.substr(slash + 1));
+                if (!found) missing.push_back(file + ": " + path);
+            }
+            for (const auto& [k, v] : j.items()) visit(v, file);
+        } else if (j.is_array()) {
+            for (const auto& v : j) visit(v, file);
+        }
+    };
+    for (const char* folder : {"scenes", "templates"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(MIMIC_ASSETS_DIR) / folder))
+            if (e.path().extension() == ".json") visit(nlohmann::ordered_json::parse(ReadText(e.path())), e.path().string());
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
