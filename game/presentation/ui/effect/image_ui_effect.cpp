@@ -45,6 +45,11 @@ void ImageUiFadeInEffect::Action() {
 
 void ImageUiFadeInEffect::FadeIn() { Fade(_image.get(), 0, duration); }
 
+void ImageUiFadeOutEffect::Awake() {
+    ImageUiEffect::Awake();
+    if (engine::ui::Image* i = _image.get()) i->setEnabled(true);
+}
+
 void ImageUiFadeOutEffect::Action() {
     if (!WaitsFirst(delay)) {
         FadeOut();

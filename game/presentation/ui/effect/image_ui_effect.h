@@ -28,12 +28,13 @@ public:
     void FadeIn();
 };
 
-// The same towards alpha 1.
+// The same towards alpha 1 (a cover closing in); it also switches its image on at creation.
 class ImageUiFadeOutEffect : public ImageUiEffect {
 public:
     float duration = 0;
     float delay = 1;
 
+    void Awake() override;
     void Action() override;
     void FadeOut();
 };
