@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/reflect/field_io_map.h"
 #include "engine/reflect/registry.h"
+#include "game/presentation/ui/ui_open_sound.h"
 #include "game/framework/str_util.h"
 #include "game/gamedata/game_setting_manager.h"
 #include "game/presentation/audio/volume_level.h"
@@ -165,3 +166,13 @@ MIMIC_REGISTER(AudioManager) {
         .field("transfer", &AudioManager::transfer)
         .field("transferInvert", &AudioManager::transferInvert);
 }
+
+namespace {
+// Interface pop-ins that ask for the open sound play the service's openUI clip, when there is one.
+[[maybe_unused]] const bool openSoundWired = [] {
+    UIOpenSound::Set([] {
+        if (AudioManager* audio = AudioManager::instance.get()) AudioManager::playUIAudio(audio->openUI);
+    });
+    return true;
+}();
+}  // namespace

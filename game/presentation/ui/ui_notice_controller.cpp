@@ -12,5 +12,6 @@ void UINoticeController::Notice(const std::string& textPath) {
 
 MIMIC_REGISTER(UINoticeController) {
     type.field("text", &UINoticeController::text)
-        .method("Notice", static_cast<void (UINoticeController::*)()>(&UINoticeController::Notice));
+        .method("Notice", static_cast<void (UINoticeController::*)()>(&UINoticeController::Notice))
+        .method("Notice", static_cast<void (UINoticeController::*)(const std::string&)>(&UINoticeController::Notice));
 }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene_builder.h"
+#include "game/presentation/ui/ui_open_sound.h"
 #include "tests/game/presentation/audio/audio_service_fixture.h"
 
 using engine::AudioSource;
@@ -347,4 +348,12 @@ TEST_F(AudioManagerTest, TheServiceComesFromSceneData) {
     AudioManager::playJump();
     EXPECT_EQ(m->playerSource->clip->name(), "jump");
     EXPECT_TRUE(m->playerSource->isPlaying());
+}
+
+TEST_F(AudioManagerTest, InterfaceOpenSoundPlaysTheServicesOpenClipAndIsSilentWithoutAService) {
+    UIOpenSound::Play();  // no service: nothing happens
+    AudioManager* m = MakeService([](AudioManager& a) { a.openUI = Tone("open"); });
+    UIOpenSound::Play();
+    ASSERT_TRUE(m->UISource);
+    EXPECT_TRUE(m->UISource->isPlaying());
 }
