@@ -12,7 +12,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/routine/routine.h"
-#include "game/framework/SingletonMono.h"
+#include "game/framework/singleton_mono.h"
 
 class AudioManager : public BaseTool::SingletonMono<AudioManager> {
 public:

@@ -2,7 +2,7 @@
 // The scene's camera shakes, through the camera impulse source on its own object. The listener
 // on the camera and the impulse's direction are scene data.
 #include "engine/render/camera_impulse.h"
-#include "game/framework/SingletonMono.h"
+#include "game/framework/singleton_mono.h"
 
 class CameraController : public BaseTool::SingletonMono<CameraController> {
 public:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/lifecycle.h"
-#include "game/framework/SingletonMono.h"
+#include "game/framework/singleton_mono.h"
 #include "support/world_fixture.h"
 
 namespace {
