@@ -1,4 +1,4 @@
-#include "game/presentation/camera/CameraBindRT.h"
+#include "game/presentation/camera/camera_bind_rt.h"
 
 #include "engine/reflect/registry.h"
 

@@ -1,4 +1,4 @@
-#include "game/presentation/camera/RotateAroundTarget.h"
+#include "game/presentation/camera/rotate_around_target.h"
 
 #include <cmath>
 

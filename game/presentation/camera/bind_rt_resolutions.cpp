@@ -1,4 +1,4 @@
-#include "game/presentation/camera/BindRTResolutions.h"
+#include "game/presentation/camera/bind_rt_resolutions.h"
 
 #include "engine/reflect/registry.h"
 #include "engine/render/render_texture.h"

@@ -1,4 +1,4 @@
-#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/camera_controller.h"
 
 #include "engine/reflect/registry.h"
 

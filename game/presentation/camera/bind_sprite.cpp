@@ -1,4 +1,4 @@
-#include "game/presentation/camera/BindSprite.h"
+#include "game/presentation/camera/bind_sprite.h"
 
 #include "engine/reflect/registry.h"
 #include "engine/routine/routine.h"

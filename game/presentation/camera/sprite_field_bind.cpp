@@ -1,4 +1,4 @@
-#include "game/presentation/camera/SpriteFieldBind.h"
+#include "game/presentation/camera/sprite_field_bind.h"
 
 #include "engine/routine/routine.h"
 

@@ -1,4 +1,4 @@
-#include "game/presentation/camera/DeviceInit.h"
+#include "game/presentation/camera/device_init.h"
 
 #include "engine/reflect/registry.h"
 #include "engine/render/backend.h"
