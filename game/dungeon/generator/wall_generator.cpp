@@ -52,34 +52,38 @@ bool FindWallsOnGrid(const CellSet& floorPositions, std::span<const engine::Vec2
     std::uint8_t* cells = grid.data();
     constexpr std::size_t kFloorsPerBatch = 256;
     std::vector<engine::Vec2i> fresh(kFloorsPerBatch * dirs.size());
-    std::size_t freshCount = 0;
-    auto flush = [&] {
-        for (std::size_t i = 0; i < freshCount; ++i) {
-            const engine::Vec2i cell = fresh[i];
+    engine::Vec2i* freshCells = fresh.data();
+    auto flush = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const engine::Vec2i cell = freshCells[i];
             const std::int64_t at = static_cast<std::int64_t>(index(cell));
             int mark = 0;
             for (std::int64_t offset : markOffsets) mark = mark * 2 + (cells[at + offset] & kFloor);
             walls.emplace_back(cell.x, cell.y, mark);
         }
-        freshCount = 0;
     };
     walls.reserve(floorPositions.size());
+    const std::size_t dirCount = dirOffsets.size();
+    const std::int64_t* offsets = dirOffsets.data();
     std::size_t inBatch = 0;
+    // The count lives in a register: kept in memory, each step would wait on the last one's store.
+    std::size_t freshCount = 0;
     for (engine::Vec2i floor : floorPositions) {
         const std::int64_t base = static_cast<std::int64_t>(index(floor));
-        for (std::size_t k = 0; k < dirOffsets.size(); ++k) {
-            std::uint8_t& at = cells[base + dirOffsets[k]];
+        for (std::size_t k = 0; k < dirCount; ++k) {
+            std::uint8_t& at = cells[base + offsets[k]];
             const bool isNew = at == 0;
             at |= kWall;
-            fresh[freshCount] = floor + dirs[k];
+            freshCells[freshCount] = floor + dirs[k];
             freshCount += isNew ? 1 : 0;
         }
         if (++inBatch == kFloorsPerBatch) {
-            flush();
+            flush(freshCount);
+            freshCount = 0;
             inBatch = 0;
         }
     }
-    flush();
+    flush(freshCount);
     return true;
 }
 
