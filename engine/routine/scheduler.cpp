@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/lifecycle.h"
@@ -30,6 +31,7 @@ struct DelayedCall {
 };
 struct State {
     std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<std::uint64_t, Entry*> byId;  // look-ups by handle stay constant time
     std::vector<DelayedCall> calls;
     std::uint64_t nextId = 1;
     std::uint64_t fixedSteps = 0;
@@ -40,9 +42,8 @@ State& S() {
 }
 
 Entry* FindEntry(std::uint64_t id) {
-    for (auto& e : S().entries)
-        if (e->id == id) return e.get();
-    return nullptr;
+    auto it = S().byId.find(id);
+    return it == S().byId.end() ? nullptr : it->second;
 }
 
 // Resumes one routine; returns false once it has ended.
@@ -74,6 +75,7 @@ void Sweep() {
         Entry& e = **it;
         if (!e.running && (e.stopped || e.handle.done() || !e.owner.get())) {
             e.handle.destroy();
+            S().byId.erase(e.id);
             it = list.erase(it);
         } else {
             ++it;
@@ -144,6 +146,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     }
     auto entry = std::make_unique<Entry>(Entry{S().nextId++, Ref<Component>(owner), owner, h});
     Entry* raw = entry.get();
+    S().byId.emplace(raw->id, raw);
     S().entries.push_back(std::move(entry));
     std::uint64_t id = raw->id;
     // The body runs at once up to its first wait.
