@@ -18,15 +18,23 @@ Device* OnScreenControl::targetDevice() const {
     return nullptr;
 }
 
-void OnScreenControl::SendValueToControl(float value) {
+// The event of the target device with its current state; false (with an error line) when the
+// control path names no control.
+bool OnScreenControl::StartEvent(InputEvent& event, std::string& control) {
     Layout layout;
-    std::string control;
     Device* d = targetDevice();
     if (!d || !ParseControlPath(ControlPath(), layout, control)) {
         Log::Error(gameObject()->path() + ": on-screen control has no valid control path '" + ControlPath() + "'");
-        return;
+        return false;
     }
-    auto e = InputEvent::FromState(*d);
+    event = InputEvent::FromState(*d);
+    return true;
+}
+
+void OnScreenControl::SendValueToControl(float value) {
+    InputEvent e;
+    std::string control;
+    if (!StartEvent(e, control)) return;
     e.Write(control, value);
     InputSystem::QueueEvent(std::move(e));
     held_ = value != 0;
@@ -34,14 +42,9 @@ void OnScreenControl::SendValueToControl(float value) {
 }
 
 void OnScreenControl::SendVector2ValueToControl(Vec2 value) {
-    Layout layout;
+    InputEvent e;
     std::string control;
-    Device* d = targetDevice();
-    if (!d || !ParseControlPath(ControlPath(), layout, control)) {
-        Log::Error(gameObject()->path() + ": on-screen control has no valid control path '" + ControlPath() + "'");
-        return;
-    }
-    auto e = InputEvent::FromState(*d);
+    if (!StartEvent(e, control)) return;
     e.WriteVector(control, value);
     InputSystem::QueueEvent(std::move(e));
     held_ = value.sqrLength() != 0;

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/input/device.h"
+#include "engine/input/input_event.h"
 #include "engine/ui/event_handlers.h"
 
 namespace engine::input {
@@ -24,6 +25,7 @@ public:
     void OnDisable() override;
 
 private:
+    bool StartEvent(InputEvent& event, std::string& control);
     bool held_ = false;
     bool vector_ = false;
 };
