@@ -102,6 +102,9 @@ void Shutdown() {
     s.window = nullptr;
     s.ready = false;
     ++s.generation;
+    // The screen size goes back to the default, so nothing reads the size of a closed screen.
+    s.width = BackendOptions{}.width;
+    s.height = BackendOptions{}.height;
 }
 
 bool IsReady() { return S().ready; }

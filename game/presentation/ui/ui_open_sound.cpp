@@ -11,6 +11,7 @@ std::function<void()>& Player() {
 }  // namespace
 
 void Set(std::function<void()> player) { Player() = std::move(player); }
+std::function<void()> Get() { return Player(); }
 
 void Play() {
     if (Player()) Player()();

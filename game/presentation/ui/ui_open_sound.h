@@ -5,5 +5,7 @@
 
 namespace UIOpenSound {
 void Set(std::function<void()> player);
+// The player now installed (tests put it back after replacing it).
+std::function<void()> Get();
 void Play();
 }  // namespace UIOpenSound

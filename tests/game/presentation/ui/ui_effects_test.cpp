@@ -24,11 +24,13 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         canvas_ = MakeCanvas();
+        installedSound_ = UIOpenSound::Get();
     }
     void TearDown() override {
-        UIOpenSound::Set(nullptr);
+        UIOpenSound::Set(installedSound_);
         WorldTest::TearDown();
     }
+    std::function<void()> installedSound_;
     // An inactive object with the component, made active afterwards as the data would have it.
     template <class T> T* Effect(Vec3 scale) {
         GameObject* o = MakeImage(canvas_, "Bubble", {0, 0}, {100, 100})->gameObject();
