@@ -8,6 +8,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+# Once more in a single process in random order: no test may lean on state another one left.
+build/mimic_tests --gtest_shuffle --gtest_brief=1 2>/dev/null
 build/mimic --headless --frames 120 >/dev/null
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
