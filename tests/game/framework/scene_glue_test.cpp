@@ -124,6 +124,8 @@ TEST_F(SceneGlueTest, NameLayerAndMemberHelpers) {
     World::SetActiveScene(scene_);
     EXPECT_EQ(BaseTool::StrUtil::getUniqueName("Door(Clone)"), "Level1-Door");
     EXPECT_EQ(BaseTool::StrUtil::getUniqueName("Door(Clone)(Clone)"), "Level1-Door");
+    // Only the occurrences in the name go; a "(Clone)" that the removal itself joins up stays.
+    EXPECT_EQ(BaseTool::StrUtil::getUniqueName("Box(Cl(Clone)one)"), "Level1-Box(Clone)");
     EXPECT_TRUE(BaseTool::LayerUtil::Contains(static_cast<std::int32_t>(1u << 31), 31));
     for (int layer = 0; layer < 32; ++layer) EXPECT_FALSE(BaseTool::LayerUtil::Contains(0, layer));
     EXPECT_TRUE(BaseTool::LayerUtil::Contains(14, 1u << 14));
