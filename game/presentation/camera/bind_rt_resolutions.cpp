@@ -2,6 +2,7 @@
 
 #include "engine/reflect/registry.h"
 #include "engine/render/render_texture.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 // The first component of the object whose type has the property.
@@ -28,12 +29,23 @@ std::shared_ptr<engine::Texture> TextureOf(engine::Component* image) {
 
 void BindRTResolutions::Awake() {
     if (!_rawImage) _rawImage = WithProperty(gameObject(), "texture");
-    if (!_rectTransform) _rectTransform = WithProperty(gameObject(), "width");
+    if (!_rectTransform) {
+        if (engine::Component* own = GetComponent<engine::ui::RectTransform>()) _rectTransform = own;
+        else _rectTransform = WithProperty(gameObject(), "width");
+    }
     if (engine::Component* image = _rawImage.get()) _render = TextureOf(image);
     engine::Component* rect = _rectTransform.get();
     if (!rect || !_render) return;
-    engine::SetPropertyByName(rect, "width", engine::Arg::Float(static_cast<float>(_render->width())));
-    engine::SetPropertyByName(rect, "height", engine::Arg::Float(static_cast<float>(_render->height())));
+    const engine::Vec2 size{static_cast<float>(_render->width()), static_cast<float>(_render->height())};
+    if (auto* layout = dynamic_cast<engine::ui::RectTransform*>(rect)) {
+        // The toolkit's rectangle has no size of its own: its size is the anchor span plus
+        // sizeDelta, so sizeDelta takes the difference and the anchors stay.
+        engine::Rect now = layout->rect();
+        layout->sizeDelta += size - engine::Vec2{now.width, now.height};
+        return;
+    }
+    engine::SetPropertyByName(rect, "width", engine::Arg::Float(size.x));
+    engine::SetPropertyByName(rect, "height", engine::Arg::Float(size.y));
 }
 
 MIMIC_REGISTER(BindRTResolutions) {

@@ -1,8 +1,8 @@
 #pragma once
 // Sizes the screen image's interface rectangle to its texture's pixels (one interface unit per
-// texel), once, when created. The image and its rectangle are the interface toolkit's; they are
-// reached by name through the registry: the image's property "texture" (a texture or render
-// texture) and the rectangle's float properties "width" and "height".
+// texel), once, when created. The image is reached by name through the registry: its property
+// "texture" (a texture or render texture). The rectangle is the object's ui::RectTransform (sized
+// whatever its anchors), else any component with float properties "width" and "height".
 #include <memory>
 
 #include "engine/core/component.h"

@@ -13,6 +13,8 @@
 #include "game/presentation/camera/device_init.h"
 #include "game/presentation/camera/rotate_around_target.h"
 #include "game/presentation/camera/sprite_field_bind.h"
+#include "engine/ui/raw_image.h"
+#include "support/ui_builders.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -245,6 +247,25 @@ TEST_F(CameraPartsTest, BindRTShowsTheScreenImageAndTargetsTheCamera) {
     EXPECT_EQ(sizer->_render, rt);
     EXPECT_FLOAT_EQ(rect->width, 320);
     EXPECT_FLOAT_EQ(rect->height, 180);
+}
+
+TEST_F(CameraPartsTest, BindRTResolutionsSizesTheInterfaceRectangleToTheTexture) {
+    // The interface toolkit's own rectangle and raw image, pinned and stretched over the canvas.
+    GameObject* canvas = testing_support::MakeCanvas();
+    auto rt = RenderTexture::Create(320, 180);
+    for (bool stretched : {false, true}) {
+        GameObject* screen = testing_support::MakeRect(canvas, "Screen", {0, 0}, {100, 100});
+        auto* rect = ui::RectTransform::Of(screen);
+        if (stretched) {
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 1};
+        }
+        screen->AddComponent<ui::RawImage>()->texture = rt;
+        auto* sizer = screen->AddComponent<BindRTResolutions>();
+        EXPECT_EQ(sizer->_render, rt);
+        EXPECT_FLOAT_EQ(rect->rect().width, 320) << stretched;
+        EXPECT_FLOAT_EQ(rect->rect().height, 180) << stretched;
+    }
 }
 
 TEST_F(CameraPartsTest, DeviceInitSetsTheFrameRateAndTheTextureWidth) {
