@@ -109,7 +109,11 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         take(parent_->children_);
     else if (scene_)
         take(scene_->roots_);
-    if (!self) self.reset(this);  // a detached object being placed for the first time
+    if (!self) {
+        // Only objects of a scene can move; a tree still being built is placed by its builder.
+        Log::Error("Cannot move " + path() + ": it is not in a scene");
+        return;
+    }
     Scene* targetScene = newParent ? newParent->scene_ : (scene_ ? scene_ : World::ActiveScene());
     parent_ = newParent;
     ForEachInTree([&](GameObject* g) { g->scene_ = targetScene; });
