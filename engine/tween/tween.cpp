@@ -91,19 +91,24 @@ void TweenCore::MarkKilled() {
     SafeCall(onKill, "kill callback");
 }
 
-void TweenCore::Goto(float t) {
-    if (killed || completed) return;
+bool TweenCore::Enter(float t) {
+    if (killed || completed) return false;
     elapsed = t;
     if (TargetGone()) {
         MarkKilled();
-        return;
+        return false;
     }
-    if (t < delay) return;
+    if (t < delay) return false;
     if (!started) {
         started = true;
         Capture();
         SafeCall(onStart, "start callback");
     }
+    return true;
+}
+
+void TweenCore::Goto(float t) {
+    if (!Enter(t)) return;
     float p = t - delay;
     const bool forever = loops < 0;
     const int count = std::max(1, loops);
@@ -152,17 +157,7 @@ bool SequenceCore::Involves(const Object* o) const {
 }
 
 void SequenceCore::Goto(float t) {
-    if (killed || completed) return;
-    elapsed = t;
-    if (TargetGone()) {
-        MarkKilled();
-        return;
-    }
-    if (t < delay) return;
-    if (!started) {
-        started = true;
-        SafeCall(onStart, "start callback");
-    }
+    if (!Enter(t)) return;
     float p = t - delay;
     for (std::size_t i = 0; i < items.size() && !killed; ++i) {
         Item& item = items[i];

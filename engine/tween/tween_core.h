@@ -38,6 +38,9 @@ public:
 
 protected:
     virtual void Capture() {}
+    // Moves the clock to t and starts the tween once its delay has passed; false while there is
+    // nothing more to do (killed, done, its target gone, or still in its delay).
+    bool Enter(float t);
     virtual void Apply(float eased) { (void)eased; }
 };
 
