@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback_scope.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ public:
 
     // Calls f, catching any failure at this edge and logging it with the component's names.
     template <class F> static void Guard(Component* c, const char* hook, F&& f) {
+        CallbackScope scope(c, hook);
         try {
             f();
         } catch (const std::exception& e) {
