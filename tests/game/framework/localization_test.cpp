@@ -167,7 +167,7 @@ TEST_F(LanguageManagerTest, ABrokenSettingsFileIsKeptAsBadAndTheDefaultIsUsed) {
     LogCapture log;
     EXPECT_EQ(manager().settings.currentLanguage, LanguageType::zh);
     EXPECT_TRUE(log.contains(LogLevel::Error, BaseTool::FileHandler::kToObjectError));
-    EXPECT_EQ(ReadText(settingsFile().string() + ".bad"), "{\"currentLanguage\": ");
+    EXPECT_EQ(ReadText(settingsFile().string() + ".1.bad"), "{\"currentLanguage\": ");
 }
 
 TEST_F(LanguageManagerTest, TwoResourcesWithOneNameKeepTheFirst) {
