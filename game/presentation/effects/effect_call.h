@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/reflect/json.h"
 #include "game/presentation/effects/effect_enum.h"
 
 class EffectCall : public engine::Component {
@@ -40,3 +41,7 @@ public:
     // owner. An index outside the list shows nothing.
     void CallEffectByIndex(int index);
 };
+
+// Designers' data: {"offset": [x, y, z], "effect": "DustEffect", "selfParent": true}; absent keys
+// keep their defaults.
+void from_json(const engine::Json& j, EffectCallDetail& d);
