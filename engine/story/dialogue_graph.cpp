@@ -67,6 +67,7 @@ bool ReadNode(const Json& j, DialogueNode& n, LoadContext& ctx) {
                 n.query = j.value("query", std::string());
                 n.yes = j.value("yes", std::string());
                 n.no = j.value("no", std::string());
+                n.arg = ArgFromJson(j.value("arg", Json()));
                 if (!type->FindQuery(n.query)) return fail("/query", "no query '" + n.query + "' on " + n.typeName);
             } else {
                 n.method = j.value("method", std::string());

@@ -12,7 +12,7 @@
 //      {"id": "bye", "kind": "end"}]}
 // say: a line for the scene's dialogue view; choice: the view offers the texts and the chosen one's
 // `next` follows; if: a yes/no query by name on the component of `type` of the runner's binding
-// `bind`; do: a method by name on it, with at most one constant; end: the graph ends well.
+// `bind` (with an optional constant `arg` for a query that takes one); do: a method by name on it, with at most one constant; end: the graph ends well.
 // A node without `next` ends the graph there. Unknown kinds, component types, queries, methods and
 // ids are reported with the file and JSON path, and the entry is dropped.
 #include <map>
@@ -39,7 +39,7 @@ struct DialogueNode {
     std::string bind, typeName;         // if, do
     std::string query, yes, no;         // if
     std::string method;                 // do
-    Arg arg;                            // do
+    Arg arg;                            // if, do
     std::string next;                   // say, do
 };
 

@@ -97,7 +97,7 @@ void DialogueRunner::Advance(std::string id) {
             case DialogueNodeKind::If: {
                 bool answer = false;
                 if (Component* target = Target(*node))
-                    if (!CallQueryByName(target, node->query, &answer)) answer = false;
+                    if (!CallQueryByName(target, node->query, node->arg, &answer)) answer = false;
                 id = answer ? node->yes : node->no;
                 break;
             }
