@@ -1,7 +1,6 @@
 #include "game/actors/core/movement.h"
 
 #include "engine/reflect/registry.h"
-#include "engine/tween/shortcuts.h"
 
 namespace Core {
 
@@ -41,8 +40,12 @@ void Movement::Flip() {
     _facingDirection = -_facingDirection;
     engine::Rigidbody2D* rb = _rb.get();
     if (!rb) return;
+    // Mirrored at once rather than through a zero-length tween: a tween reads the scale only
+    // when it runs, so two turns in one frame would leave the picture facing the wrong way.
     engine::GameObject* body = rb->gameObject();
-    engine::tween::ScaleXTo(body, -body->localScale().x, 0);
+    engine::Vec3 scale = body->localScale();
+    scale.x = -scale.x;
+    body->setLocalScale(scale);
 }
 
 MIMIC_REGISTER(Movement) {
