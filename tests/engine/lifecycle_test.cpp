@@ -9,6 +9,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/scene_manager.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -87,6 +88,16 @@ public:
 };
 MIMIC_REGISTER(Crasher) {}
 
+// Looks the last root of its scene up by name when it wakes and when it is enabled.
+class Finder : public Component {
+public:
+    void Awake() override { g_calls.push_back(std::string("Awake finds Last: ") + (GameObject::FindByName("Last") ? "yes" : "no")); }
+    void OnEnable() override {
+        g_calls.push_back(std::string("OnEnable finds Last: ") + (GameObject::FindByName("Last") ? "yes" : "no"));
+    }
+};
+MIMIC_REGISTER(Finder) {}
+
 int Count(const std::string& prefix) {
     int n = 0;
     for (auto& c : g_calls) n += c.rfind(prefix, 0) == 0;
@@ -131,6 +142,27 @@ TEST_F(LifecycleTest, ParentReadsAtCreationWhatChildrenListedAtTheirs) {
         "children": [{"name": "C", "components": [{"type": "ChildList"}]}]}})");
     GameObject* p = Instantiate(*AssetStore::Load<Template>("templates/P.json"), Vec3{});
     EXPECT_TRUE(p->GetComponent<ParentReader>()->childWasReady);
+}
+
+TEST_F(LifecycleTest, AScenesObjectsAllExistBeforeAnyWakesAndAllWakeBeforeAnyIsEnabled) {
+    WriteData("scenes/Whole.json", R"({"objects": [
+        {"name": "First", "components": [{"type": "Finder"}], "children": [{"name": "Kid", "components": [{"type": "Recorder"}]}]},
+        {"name": "Middle", "components": [{"type": "Recorder"}]},
+        {"name": "Last", "components": [{"type": "Recorder"}]}]})");
+    for (bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "single");
+        g_calls.clear();
+        ASSERT_NE(SceneManager::LoadSceneNow("Whole", additive), nullptr);
+        std::vector<std::string> expected = {"Awake:Kid",
+                                             "Awake finds Last: yes",
+                                             "Awake:Middle",
+                                             "Awake:Last",
+                                             "OnEnable:Kid",
+                                             "OnEnable finds Last: yes",
+                                             "OnEnable:Middle",
+                                             "OnEnable:Last"};
+        EXPECT_EQ(g_calls, expected);
+    }
 }
 
 TEST_F(LifecycleTest, ActiveCascadeAndInactiveObjectsWakeOnFirstActivation) {
