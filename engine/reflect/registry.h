@@ -1,12 +1,10 @@
 #pragma once
 // The type registry: per component (or data asset) type, its fields, methods, yes/no queries and
 // properties by name. Scene loading, event lists, delayed calls, clip events and game code that
-// looks members up by name all go through it. A type declares itself next to its class:
-//
-// Members registered on a class are found on every class derived from it: the base chain is
-// worked out from the C++ classes (the nearest registered base first), so a derived registration
-// neither repeats nor names them, and an unregistered derived class answers as its nearest
-// registered base.
+// looks members up by name all go through it. Members registered on a class are found on every
+// class derived from it: the base chain is worked out from the C++ classes (the nearest registered
+// base first), so a derived registration neither repeats nor names them, and an unregistered
+// derived class answers as its nearest registered base. A type declares itself next to its class:
 //
 //   MIMIC_REGISTER(Door) {
 //       type.field("speed", &Door::speed)
@@ -47,7 +45,9 @@ struct MethodInfo {
 
 struct QueryInfo {
     std::string name;
-    std::function<bool(Object*)> call;
+    std::function<bool(Object*)> call;  // a query that takes an argument gets its type's default
+    ArgKind param = ArgKind::None;
+    std::function<bool(Object*, const Arg&)> callWith;
 };
 
 struct PropertyInfo {
@@ -187,12 +187,19 @@ public:
     }
 
     TypeBuilder& query(const std::string& name, bool (T::*fn)()) {
-        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }};
+        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }, ArgKind::None, nullptr};
         return *this;
     }
     TypeBuilder& query(const std::string& name, bool (T::*fn)() const) {
-        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }};
+        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }, ArgKind::None, nullptr};
         return *this;
+    }
+    // A query with one argument, e.g. HasItem(name).
+    template <class P> TypeBuilder& query(const std::string& name, bool (T::*fn)(P)) {
+        return QueryWith<P>(name, [fn](Object* o, const std::remove_cvref_t<P>& v) { return (dynamic_cast<T*>(o)->*fn)(v); });
+    }
+    template <class P> TypeBuilder& query(const std::string& name, bool (T::*fn)(P) const) {
+        return QueryWith<P>(name, [fn](Object* o, const std::remove_cvref_t<P>& v) { return (dynamic_cast<T*>(o)->*fn)(v); });
     }
 
     template <class V>
@@ -212,6 +219,20 @@ public:
     }
 
 private:
+    template <class P, class F> TypeBuilder& QueryWith(const std::string& name, F f) {
+        using D = std::remove_cvref_t<P>;
+        QueryInfo qi;
+        qi.name = name;
+        qi.param = detail::ParamTraits<P>::kind;
+        qi.callWith = [f](Object* o, const Arg& a) {
+            D value{};
+            FieldIO<D>::FromArg(value, a);
+            return f(o, value);
+        };
+        qi.call = [f](Object* o) { return f(o, D{}); };
+        info_.queries[name] = std::move(qi);
+        return *this;
+    }
     TypeInfo& info_;
 };
 
@@ -244,6 +265,8 @@ bool SetFieldByName(Object* o, const std::string& field, const Arg& value);
 bool CallMethodByName(Object* o, const std::string& method, const Arg& arg = {});
 // False when the query is missing (with an error line).
 bool CallQueryByName(Object* o, const std::string& query, bool* result);
+// With an argument for a query that takes one (ignored by one that takes none).
+bool CallQueryByName(Object* o, const std::string& query, const Arg& arg, bool* result);
 bool SetPropertyByName(Object* o, const std::string& property, const Arg& value);
 // The registered type of an object: its own class's, or the nearest registered class it derives
 // from when its own class is not registered.
