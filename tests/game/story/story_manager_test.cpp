@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/story/dialogue_view.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/actors/input_handler.h"
@@ -224,4 +225,24 @@ TEST_F(StoryManagerTest, TriggerWithoutDirectorOrManager) {
     EXPECT_FALSE(manager_->isShowing);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(StoryManagerTest, ShippedSkipPanelYesEndsTheShowAndCloses) {
+    AddHero();
+    Frames(1);
+    UseRealAssets();
+    UIManager::ResetForTests();
+    Trigger(a_)->StartStory();
+    MsgCore<float>::Invoke(MsgFramework::MsgTopic::Input, MsgFramework::MsgEvent::Skip, 1.0f);
+    UIBase* panel = UIManager::instance().getTopUI();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->gameObject()->name(), "SkipStoryPanel");
+    Frames(30);  // the panel pops in on the real clock
+    panel->gameObject()->Find("Window/Yes")->GetComponent<engine::ui::Button>()->Press();
+    EXPECT_FALSE(manager_->isShowing);
+    EXPECT_EQ(ends_, std::vector<std::string>{"A"});
+    EXPECT_EQ(UIManager::instance().getTopUI(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
 }  // namespace
