@@ -174,3 +174,21 @@ TEST_F(SaveScreensTest, SaveScreenRowsAndAFailedWrite) {
 }
 
 }  // namespace
+
+#include "support/screenshot_run.h"
+
+namespace {
+// The binary on a fresh folder: the title shows New Game selected; Enter starts a new game, which
+// writes slot 0 (the scene switch itself is covered by the menu tests), with no error line.
+TEST(StartRun, FreshFolderNewGameWritesSlotZero) {
+    auto dir = testing_support::ScratchDir("script");
+    testsupport::WriteText(dir / "enter.json", R"({"events": [{"frame": 20, "control": "<Keyboard>/enter", "value": 1},
+                                                             {"frame": 21, "control": "<Keyboard>/enter", "value": 0}]})");
+    auto run = testing_support::RunAndShoot("Start", 60, "--input " + (dir / "enter.json").string());
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    auto slot = fs::path(run.png).parent_path() / "persistent" / "saveData" / "0";
+    ASSERT_TRUE(fs::exists(slot / "data.dat")) << run.log;
+    EXPECT_EQ(nlohmann::json::parse(testsupport::ReadText(slot / "data.dat"))["playerData"]["money"], 0);
+}
+}  // namespace
