@@ -105,14 +105,19 @@ void StoryManager::Begin(TimelinePlayer* director, const engine::EventList& onEn
 
 void StoryManager::BlackStartShow(TimelinePlayer* director, const engine::EventList& onBlackStartEvent,
                                   const engine::EventList& onBlackEndEvent) {
-    EffectManager* effects = EffectManager::instance.get();
-    if (!effects) {
-        engine::Log::Error(gameObject()->path() + ": a black start without an effect service in the scene; no fades, no cut-scene");
-        return;
-    }
     Ref<StoryManager> self(this);
     Ref<TimelinePlayer> cut(director);
     engine::EventList blackStart = onBlackStartEvent, blackEnd = onBlackEndEvent;
+    EffectManager* effects = EffectManager::instance.get();
+    if (!effects) {
+        // The same order of events, without the fades.
+        engine::Log::Error(gameObject()->path() + ": a black start without an effect service in the scene; no fades");
+        engine::EventList end;
+        end.AddListener([blackEnd]() mutable { blackEnd.Invoke(); });
+        blackStart.Invoke();
+        StartShow(director, end);
+        return;
+    }
     engine::EventList end;
     end.AddListener([blackEnd]() mutable {
         if (EffectManager* fx = EffectManager::instance.get()) fx->FadeInOut([blackEnd]() mutable { blackEnd.Invoke(); }, nullptr);

@@ -7,7 +7,8 @@
 // Only the stop of the running cut-scene ends it: a stop reported by an earlier cut-scene's
 // player is ignored. When the end event starts another cut-scene, that one keeps its skip button,
 // its dialogue and its player. A cut-scene asked for before the hero is found waits until it is,
-// so that the hero's input is switched off and the skip button found.
+// so that the hero's input is switched off and the skip button found. A black start in a scene
+// without an effect service runs its events and the cut-scene without the fades.
 #include "engine/reflect/event_list.h"
 #include "engine/story/timeline_player.h"
 #include "game/framework/singleton_mono.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/time.h"
 #include "engine/story/dialogue_view.h"
 #include "engine/ui/button.h"
@@ -218,11 +219,21 @@ TEST_F(StoryManagerTest, ShowAskedForBeforeTheHeroIsFoundWaitsForIt) {
     EXPECT_TRUE(skipButton_->activeSelf());
 }
 
-TEST_F(StoryManagerTest, TriggerWithoutDirectorOrManager) {
+TEST_F(StoryManagerTest, TriggerWithoutDirectorAndBlackStartWithoutEffects) {
+    AddHero();
+    Frames(1);
     engine::LogCapture log;
     Trigger(nullptr)->StartStory();
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no timeline player"));
     EXPECT_FALSE(manager_->isShowing);
+
+    engine::Destroy(EffectManager::instance->gameObject());
+    Frames(1);
+    Trigger(a_, false, true)->StartStory();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no fades"));
+    EXPECT_TRUE(manager_->isShowing);
+    Frames(70);
+    EXPECT_EQ(ends_, (std::vector<std::string>{"black start", "black end"}));
 }
 
 }  // namespace
