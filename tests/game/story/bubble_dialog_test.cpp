@@ -115,15 +115,21 @@ TEST_F(BubbleTest, OpenTimeCountsUtf16CodeUnits) {
 }
 
 TEST_F(BubbleTest, BubbleOverAMirroredActorIsMirroredBackSoItReadsRight) {
+    std::string small = BubbleTemplate();
+    small.replace(small.find("[1, 1, 1]"), 9, "[0.01, 0.01, 1]");
+    WriteData("templates/BubbleSmall.json", small);
     struct Case {
+        const char* file;
         float actorScaleX;
         Vec3 bubbleScale;
     };
-    for (const Case& c : {Case{-1, Vec3{-1, 1, 1}}, Case{1, Vec3{1, 1, 1}}}) {
+    for (const Case& c : {Case{"templates/Bubble.json", -1, Vec3{-1, 1, 1}}, Case{"templates/Bubble.json", 1, Vec3{1, 1, 1}},
+                          Case{"templates/BubbleSmall.json", -1, Vec3{-0.01f, 0.01f, 1}}}) {
+        Use(c.file);
         actor_->setLocalScale(Vec3{c.actorScaleX, 1, 1});
         GameObject* bubble = manager_->createDialog("hi", actor_);
         ASSERT_NE(bubble, nullptr);
-        EXPECT_EQ(bubble->localScale(), c.bubbleScale);
+        EXPECT_EQ(bubble->localScale(), c.bubbleScale) << c.file << " " << c.actorScaleX;
         EXPECT_EQ(bubble->position(), actor_->position() + manager_->defaultOffset) << "the default offset";
     }
 }
