@@ -385,3 +385,14 @@ TEST_F(EffectServiceTest, CallsAtTheHeroDoNothingWithoutOne) {
     call->ShowPlayerView(false);
     EXPECT_FALSE(sprite->enabled());
 }
+
+TEST_F(CoverFadeTest, ACoverThatGoesMidwayStillLetsBothEventsFire) {
+    GameObject* cover = World::CreateGameObject("Cover");
+    cover->AddComponent<ui::Image>()->color = Color{0, 0, 0, 0};
+    Fade();
+    Frames(15);
+    engine::Destroy(cover);
+    Frames(80);
+    EXPECT_GT(black_, 0);
+    EXPECT_GT(end_, 0);
+}
