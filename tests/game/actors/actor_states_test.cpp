@@ -159,7 +159,7 @@ TEST_F(ActorStatesTest, AStunDuringSkillDropsTheChargedChannelSoTheNextSkillCann
     EXPECT_EQ(heard, (std::vector<std::string>{"done:0.000000"})) << "the bar is told to go";
     a->ChgState("Skill");  // a plain skill using the same state
     a->OnAnimationEnd();
-    Frames(3);
+    Frames(10);
     EXPECT_EQ(Current(a), "Idle");
     EXPECT_EQ(spawned, 0);
 }
