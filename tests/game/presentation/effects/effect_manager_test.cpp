@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,16 @@ TEST_F(EffectServiceTest, FirstTemplateOfAKindWinsAndRootsWithoutAnEffectAreSkip
     ASSERT_NE(dust, nullptr);
     EXPECT_EQ(dust->gameObject()->name(), "FirstDust(Clone)");
     EXPECT_EQ(dust->gameObject()->position(), (Vec3{2, 3, 0}));
+}
+
+TEST_F(EffectServiceTest, APartlyFailedBatchWarnsAndRegistersWhatLoaded) {
+    ASSERT_FALSE(AssetCatalog::PathsWithLabel("Effect").empty());
+    std::filesystem::remove(data_ / "templates" / "A_Dust.json");  // listed, then gone
+    LogCapture log;
+    EffectManager* m = MakeService();
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Some assets did not load."));
+    ASSERT_NE(m->ShowEffect(EffectEnum::DustEffect, Vec3{}), nullptr);
+    EXPECT_NE(GameObject::FindByName("SecondDust(Clone)"), nullptr);
 }
 
 TEST_F(EffectServiceTest, NothingIsShownBeforeTheTemplatesLoadOrForAKindWithoutTemplate) {
