@@ -10,3 +10,9 @@ int Stamina(Skill&) { return 0; }
 void Excute(Skill&) {}
 
 }  // namespace SkillCalls
+
+namespace SkillCalls {
+
+AbstractrActor* FiringActor(engine::GameObject&) { return nullptr; }
+
+}  // namespace SkillCalls
