@@ -1,12 +1,10 @@
 #pragma once
 // The type registry: per component (or data asset) type, its fields, methods, yes/no queries and
 // properties by name. Scene loading, event lists, delayed calls, clip events and game code that
-// looks members up by name all go through it. A type declares itself next to its class:
-//
-// Members registered on a class are found on every class derived from it: the base chain is
-// worked out from the C++ classes (the nearest registered base first), so a derived registration
-// neither repeats nor names them, and an unregistered derived class answers as its nearest
-// registered base.
+// looks members up by name all go through it. Members registered on a class are found on every
+// class derived from it: the base chain is worked out from the C++ classes (the nearest registered
+// base first), so a derived registration neither repeats nor names them, and an unregistered
+// derived class answers as its nearest registered base. A type declares itself next to its class:
 //
 //   MIMIC_REGISTER(Door) {
 //       type.field("speed", &Door::speed)
