@@ -11,7 +11,7 @@
 #include "game/actors/core/movement.h"
 #include "game/actors/core/skill_controller.h"
 #include "game/framework/msg_core.h"
-#include "game/presentation/ui/hud_sources.h"
+#include "game/actors/skills/skill.h"
 #include "game/presentation/ui/hud_text.h"
 
 using MsgFramework::MsgCore;
@@ -54,9 +54,9 @@ void UISkillButton::OnDisable() {
 }
 
 void UISkillButton::OnSkillChange(const SkillAsset& skill) {
-    if (auto icon = BindData::HudSources::IconOf(skill); icon && _image) {
-        _image->setSprite(icon->sprite);
-        _image->color = icon->color;
+    if (skill && _image) {
+        _image->setSprite(skill->UISprite);
+        _image->color = skill->UISpriteColor;
     }
     _inited = true;
 }
@@ -79,8 +79,7 @@ bool UISkillButton::ShowSlotOf(engine::GameObject* player) {
         const auto& skills = controller->GetSkills();
         std::size_t slot = skills.size();
         std::from_chars(_nameIndex.data(), _nameIndex.data() + _nameIndex.size(), slot);
-        if (slot < skills.size() && skills[slot] && BindData::HudSources::skillOfSlot)
-            OnSkillChange(BindData::HudSources::skillOfSlot(*skills[slot]));
+        if (slot < skills.size() && skills[slot]) OnSkillChange(skills[slot]->SkillSet());
     }
     _inited = true;
     return true;

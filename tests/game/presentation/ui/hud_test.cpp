@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/skills/skill.h"
 #include "game/dungeon/encounters/monster_wave.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/framework/msg_core.h"
@@ -273,6 +274,16 @@ TEST_F(HudTest, SkillButtonActiveMarkAndLateHero) {
     EXPECT_TRUE(mark->activeSelf());
     MsgCore<bool>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::Active, "Player4"), false);
     EXPECT_FALSE(mark->activeSelf());
+
+    auto* icon = World::CreateGameObject("Icon", o)->AddComponent<engine::ui::Image>();
+    button->_image.reset(icon);
+    auto skill = std::make_shared<SkillDefine>();
+    skill->UISpriteColor = {1, 0, 0, 1};
+    MsgCore<std::shared_ptr<SkillDefine>>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::Change, "Player3"), skill);
+    EXPECT_FALSE(button->_inited) << "another slot's skill";
+    MsgCore<std::shared_ptr<SkillDefine>>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::Change, "Player4"), skill);
+    EXPECT_TRUE(button->_inited);
+    EXPECT_FLOAT_EQ(icon->color.g, 0);
 
     struct Case {
         int heroAfterFrames;
