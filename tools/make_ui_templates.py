@@ -6,6 +6,9 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "templates")
 UI = "sprites/ui.json#"
+# In the order of the language list: zh en jp kor fra spa ru pt de it pl.
+LANGUAGES = ["中文", "English", "日本語", "한국어", "Français", "Español", "Русский", "Português", "Deutsch", "Italiano",
+             "Polski"]
 COLORS = {"normalColor": [1, 1, 1, 1], "highlightedColor": [0.75, 0.88, 1, 1], "pressedColor": [0.6, 0.6, 0.7, 1],
           "selectedColor": [1, 0.8, 0.35, 1], "disabledColor": [0.5, 0.5, 0.5, 0.6], "fadeDuration": 0.08}
 
@@ -310,7 +313,7 @@ def setting_menu():
     children.append(row_label(ids, "LanguageLabel", y, "UI/Language", "Language"))
     children.append(node("Language", ids(), [at([0.5, 1], [520, 64], [130, y + 8], [0.5, 1]),
                                              image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
-                                             {"type": "Dropdown", "fields": {"captionText": caption, "value": 0,
+                                             {"type": "Dropdown", "fields": {"captionText": caption, "value": 0, "options": LANGUAGES,
                                                                              "itemHeight": 56, "colors": COLORS}},
                                              {"type": "LanguageDropDown"}], [
         node("Label", caption, [rect([0, 0], [1, 1], [0.5, 0.5], [-40, 0], [-10, 0]), text("中文", 30, "MiddleLeft")]),
@@ -334,12 +337,11 @@ def setting_skill_button_panel():
     setter = ids()
     call = lambda m: [{"target": setter, "type": "UISettingSkillButton", "method": m}]
     arrows = []
-    for name, pos, rot in [("Up", [0, 90], 90), ("Down", [0, -90], -90), ("Left", [-90, 0], 180), ("Right", [90, 0], 0)]:
+    for name, pos, glyph in [("Up", [0, 90], "↑"), ("Down", [0, -90], "↓"), ("Left", [-90, 0], "←"), ("Right", [90, 0], "→")]:
         arrows.append(node(name, ids(), [at([0.5, 0.5], [96, 96], pos), image("ui_button_normal_0", type="Sliced",
                                                                             pixelsPerUnitMultiplier=1.5),
                                          {"type": "Button", "fields": {"colors": COLORS, "onClick": call(name)}}], [
-            {"name": "Arrow", "id": ids(), "layer": 5, "rotation": rot,
-             "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [48, 48], [0, 0]), image("ui_arrow_0")]}]))
+            label(ids, "Arrow", STRETCH, glyph, 52)]))
     children = [
         label(ids, "Title", at([0.5, 1], [800, 80], [0, -30], [0.5, 1]), "Skill Button Position", 48,
               color=[1, 0.92, 0.7, 1], path="UI/SkillButtonOffset"),
@@ -363,9 +365,9 @@ def achievement_panel():
     children = [
         label(ids, "Title", at([0.5, 1], [800, 80], [0, -30], [0.5, 1]), "Achievements", 54,
               color=[1, 0.92, 0.7, 1], path="UI/Achievements"),
-        label(ids, "DeathCountLabel", at([0.5, 1], [300, 56], [-120, -140], [0.5, 1]), "Deaths", 34, "MiddleRight",
+        label(ids, "DeathCountLabel", at([0.5, 1], [340, 56], [-190, -140], [0.5, 1]), "Deaths", 34, "MiddleRight",
               [0.85, 0.87, 0.95, 1], "UI/DeathCount"),
-        node("DeathCount", dead, [at([0.5, 1], [200, 56], [110, -140], [0.5, 1]), text("0", 40, "MiddleLeft"),
+        node("DeathCount", dead, [at([0.5, 1], [200, 56], [130, -140], [0.5, 1]), text("0", 40, "MiddleLeft"),
                                   {"type": "UIBindDeadCount"}]),
         label(ids, "EndingsLabel", at([0.5, 1], [600, 50], [0, -220], [0.5, 1]), "Endings", 32,
               color=[0.85, 0.87, 0.95, 1], path="UI/Endings"),
