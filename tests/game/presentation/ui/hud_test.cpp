@@ -17,7 +17,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/actors/actor.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/core/state_data_holder.h"
 #include "game/actors/skills/skill.h"
 #include "game/dungeon/encounters/monster_wave.h"
 #include "game/framework/Localization/language_manager.h"
@@ -407,7 +409,7 @@ TEST_F(HudTest, StoryEndingsAndDeathCount) {
 }
 
 // A hub-like scene: the shipped HUD under a canvas and a quest giver wired to the arena quest.
-class HudQuestTest : public HudTest {
+class ShippedHudTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
@@ -433,7 +435,7 @@ protected:
     int changes = 0;
 };
 
-TEST_F(HudQuestTest, AcceptPushAndDeliverShowInTheQuestList) {
+TEST_F(ShippedHudTest, AcceptPushAndDeliverShowInTheQuestList) {
     Frames(10);
     EXPECT_TRUE(Rows().empty());
     const std::string description = LanguageManager::instance().getTextByFullPath("Quest/ArenaTrial");
@@ -454,6 +456,66 @@ TEST_F(HudQuestTest, AcceptPushAndDeliverShowInTheQuestList) {
     EXPECT_NE(saved.find("\"money\": " + std::to_string(before + 50)), std::string::npos) << saved;
     Frames(2);
     EXPECT_TRUE(Rows().empty()) << "the destroyed rows are gone after the frame";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedHudTest, BossBarFromShowToHide) {
+    auto boss = engine::AssetStore::Load<engine::Template>("templates/Boss.json");
+    ASSERT_NE(boss, nullptr);
+    auto* first = engine::Instantiate(*boss, engine::Vec3{3, 0, 0})->GetComponent<Actor>();
+    auto* second = engine::Instantiate(*boss, engine::Vec3{-3, 0, 0})->GetComponent<Actor>();
+    ASSERT_TRUE(first && second);
+    second->showName = "Second";
+    Frames(2);
+    GameObject* bar = hud_->Find("BossStatus/Frame/BossBar");
+    auto* slider = bar->GetComponent<Slider>();
+    auto label = [&](const char* name) { return bar->Find(name)->GetComponent<Text>()->text; };
+    EXPECT_FALSE(bar->activeSelf()) << "hidden until a boss shows";
+
+    auto& hp = first->DataHolder()->BaseData();
+    hp.HP = 20;
+    hp.maxHP = 40;
+    slider->setValue(0.9f);
+    MsgCore<Actor*>::Invoke(MsgTopic::Boss, MsgEvent::Show, first);
+    Frames(1);
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_EQ(label("BossName"), "Boss");
+    EXPECT_EQ(label("HP"), "20/40");
+    EXPECT_FLOAT_EQ(slider->value(), 0.9f) << "an unchanged health keeps the bar's value";
+    hp.HP = 10;
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+    EXPECT_EQ(label("HP"), "10/40");
+
+    auto& other = second->DataHolder()->BaseData();
+    MsgCore<Actor*>::Invoke(MsgTopic::Boss, MsgEvent::Show, second);
+    EXPECT_EQ(label("BossName"), "Second") << "the second boss replaces the first";
+    other.HP = 15;
+    other.maxHP = 30;
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    EXPECT_EQ(label("HP"), "15/30");
+    hp.HP = 1;
+    Frames(1);
+    EXPECT_EQ(label("HP"), "15/30") << "the first boss is no longer followed";
+
+    MsgCore<float>::Invoke(MsgTopic::Boss, MsgEvent::Hide, 0.0f);
+    EXPECT_FALSE(bar->activeSelf());
+    other.HP = 3;
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "no frame check after a hide";
+}
+
+TEST_F(ShippedHudTest, AvatarWithoutAFormKeepsItsSecondPictureHidden) {
+    Frames(2);
+    GameObject* sub = hud_->Find("Avatar/SubFrame/Sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->activeSelf());
+    MsgCore<bool>::Invoke(MsgTopic::Skill, MsgEvent::Imitate, true);
+    EXPECT_FALSE(sub->activeSelf());
 }
 
 }  // namespace
