@@ -86,22 +86,26 @@ MIMIC_REGISTER(MapObjectGenerator) {
     type.field("mapgenerator", &MapObjectGenerator::mapgenerator).field("generateName", &MapObjectGenerator::generateName);
 }
 MIMIC_REGISTER(PlayerGenerator) {
-    type.field("player", &PlayerGenerator::player).field("mainCamera", &PlayerGenerator::mainCamera);
+    type.base<MapObjectGenerator>()
+        .field("player", &PlayerGenerator::player).field("mainCamera", &PlayerGenerator::mainCamera);
 }
 MIMIC_REGISTER(BossGenerator) {
-    type.field("bossTrigger", &BossGenerator::bossTrigger)
+    type.base<MapObjectGenerator>()
+        .field("bossTrigger", &BossGenerator::bossTrigger)
         .field("boss", &BossGenerator::boss)
         .field("lockTile", &BossGenerator::lockTile);
 }
-MIMIC_REGISTER(ShopGenerator) { type.field("weaponShop", &ShopGenerator::weaponShop); }
+MIMIC_REGISTER(ShopGenerator) { type.base<MapObjectGenerator>().field("weaponShop", &ShopGenerator::weaponShop); }
 MIMIC_REGISTER(DecorationGenerator) {
-    type.field("_floorMap", &DecorationGenerator::_floorMap)
+    type.base<MapObjectGenerator>()
+        .field("_floorMap", &DecorationGenerator::_floorMap)
         .field("_floorDecorationMap", &DecorationGenerator::_floorDecorationMap)
         .field("_floorTile", &DecorationGenerator::_floorTile)
         .field("_floorPercent", &DecorationGenerator::_floorPercent);
 }
 MIMIC_REGISTER(PrefabGenerator) {
-    type.field("_floorMap", &PrefabGenerator::_floorMap)
+    type.base<MapObjectGenerator>()
+        .field("_floorMap", &PrefabGenerator::_floorMap)
         .field("_prefabs", &PrefabGenerator::_prefabs)
         .field("_percent", &PrefabGenerator::_percent)
         .field("_denominator", &PrefabGenerator::_denominator);
