@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/reflect/registry.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/dungeon/generator/map_generator.h"
@@ -21,14 +22,18 @@ class RecordingStep : public Component, public MapGenerator {
 public:
     std::string stepName = "Step";
     bool fail = false;
+    std::shared_ptr<Template> make;  // copied by the step, as the object steps copy their templates
     int runs = 0;
     std::string getName() override { return stepName; }
     void Generator() override {
         ++runs;
         if (fail) throw std::runtime_error("broken step");
+        if (make) Instantiate(*make, Vec3{1, 2, 0});
     }
 };
-MIMIC_REGISTER(RecordingStep) { type.field("stepName", &RecordingStep::stepName).field("fail", &RecordingStep::fail); }
+MIMIC_REGISTER(RecordingStep) {
+    type.field("stepName", &RecordingStep::stepName).field("fail", &RecordingStep::fail).field("make", &RecordingStep::make);
+}
 
 namespace {
 
@@ -141,7 +146,7 @@ protected:
         WriteData("scenes/LevelA.json", R"({"objects": [
             {"id": 1, "name": "HUD"},
             {"id": 2, "name": "Generators", "components": [{"type": "GameController", "fields": {"generators": [3]}}]},
-            {"id": 3, "name": "Rooms", "components": [{"type": "RecordingStep", "fields": {"stepName": "Rooms"}}]}]})");
+            {"id": 3, "name": "Rooms", "components": [{"type": "RecordingStep", "fields": {"stepName": "Rooms", "make": "templates/Icon.json"}}]}]})");
         WriteData("scenes/LevelB.json", R"({"objects": [{"id": 1, "name": "HUD"}]})");
         WriteData("scenes/End.json", R"({"objects": [{"id": 1, "name": "TheEnd"}]})");
     }
@@ -169,6 +174,12 @@ TEST_F(LevelSelectTest, ClearedCountPicksTheLevelOrTheEnd) {
             EXPECT_EQ(SceneManager::GetSceneByName("Select"), nullptr) << "the select scene unloads itself";
             EXPECT_TRUE(log.contains(LogLevel::Info, "complete"));
             EXPECT_TRUE(GameObject::FindByName("HUD")->activeSelf());
+        }
+        if (std::string(c.loaded) == "LevelA") {
+            // What the chain copies belongs to the level and outlives the select scene.
+            GameObject* made = GameObject::FindByName("Icon(Clone)");
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->scene()->name(), "LevelA");
         }
     }
 }
