@@ -11,6 +11,7 @@
 #include "game/dungeon/level/game_controller.h"
 #include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
+#include "game/dungeon/generator/room_generators.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -218,6 +219,47 @@ TEST_F(LevelSelectTest, LevelMissingFromTheSceneListIsAnErrorAndNothingWaits) {
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains(LogLevel::Error, "\"Nowhere\""));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Select");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped road: the select scene loads Level1, whose chain builds the map and its objects.
+class ShippedLevelRoadTest : public LevelRoadTest {
+protected:
+    void SetUp() override {
+        LevelRoadTest::SetUp();
+        UseRealAssets();
+    }
+};
+
+TEST_F(ShippedLevelRoadTest, SelectLoadsLevelOneAndUnloadsItself) {
+    LogCapture log;
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "complete"));
+    EXPECT_EQ(SceneManager::GetSceneByName("LevelSelect"), nullptr);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
+    auto* rooms = GameObject::FindByName("Generators")->GetComponent<BFSMapGenerator>();
+    ASSERT_GE(rooms->rooms.size(), 3u);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const BoundsInt first = rooms->rooms.front(), last = rooms->rooms.back();
+    const Vec3 h = hero->position();
+    EXPECT_TRUE(h.x >= first.xMin() && h.x <= first.xMax() && h.y >= first.yMin() && h.y <= first.yMax());
+    EXPECT_EQ(GameObject::FindByName("BossTrigger(Clone)")->position(), last.center());
+    EXPECT_EQ(GameObject::FindByName("Cover")->GetComponent<ui::Image>()->enabled(), false);
+    EXPECT_TRUE(GameObject::FindByName("Canvas/HUD")->activeSelf());
+}
+
+TEST_F(ShippedLevelRoadTest, EveryLevelClearedLoadsTheEnd) {
+    PlayCacheManage::Cache().clearLevelCount = 3;
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "End");
+    EXPECT_EQ(PlayCacheManage::Cache().clearLevelCount, 0);
 }
 
 }  // namespace
