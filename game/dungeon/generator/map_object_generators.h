@@ -56,6 +56,33 @@ public:
     void Generator() override;
 };
 
+class EnemyGenerator : public MapObjectGenerator {
+public:
+    int minCountInRoom = 0;
+    int maxCountInRoom = 0;
+    std::vector<std::shared_ptr<engine::Template>> enemies;
+    int farEnemyMinCount = 1;
+    int farEnemyMaxCount = 2;
+    float hpAjust = 1;
+    float damageAjust = 1;
+    std::vector<std::shared_ptr<engine::Template>> farEnemies;
+    engine::Vec3i offset{0, 0, 0};
+    std::shared_ptr<engine::Template> activeByDis;
+    float activeDistance = 0;
+    engine::Ref<engine::GameObject> _player;
+
+    void Generator() override;
+    // The health after the factor, truncated toward zero but never below 1 (a monster is never
+    // born dead).
+    static int AdjustHp(int hp, float factor);
+
+private:
+    void PlaceFrom(const std::vector<std::shared_ptr<engine::Template>>& list, const engine::BoundsInt& room,
+                   int minCount, int maxCount);
+    bool CellIsOpen(engine::Vec3i cell) const;
+    void Place(const std::shared_ptr<engine::Template>& monster, engine::Vec3 at);
+};
+
 class DecorationGenerator : public MapObjectGenerator {
 public:
     engine::Ref<engine::Tilemap> _floorMap;

@@ -2,6 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/render/tilemap.h"
+#include "game/actors/actor.h"
+#include "game/actors/ai/ai_input_handler.h"
+#include "game/actors/combat/contact_handlers.h"
+#include "game/actors/core/state_data_holder.h"
 #include "game/dungeon/encounters/spawners.h"
 #include "game/dungeon/generator/map_object_generators.h"
 #include "support/world_fixture.h"
@@ -151,6 +155,67 @@ TEST_F(MapObjectsTest, ScatterSkipsCellsSqueezedBetweenWalls) {
     EXPECT_EQ(floor->gameObject()->childCount(), open);
     const Vec3 first = floor->gameObject()->GetChild(0)->position();
     EXPECT_EQ(first.x - std::floor(first.x), 0.5f);
+}
+
+TEST(EnemyHealthFactor, TruncatesButNeverLeavesAMonsterBornDead) {
+    struct Case {
+        int hp;
+        float factor;
+        int want;
+    };
+    for (const Case& c : {Case{25, 1.5f, 37}, Case{25, 1.25f, 31}, Case{3, 0.1f, 1}, Case{2000000000, 2, 2147483647}})
+        EXPECT_EQ(EnemyGenerator::AdjustHp(c.hp, c.factor), c.want) << c.hp << " x " << c.factor;
+}
+
+TEST_F(MapObjectsTest, MonstersSleepInTheMiddleRoomsWithScaledNumbers) {
+    LogCapture quiet;  // a bare monster without art reports nothing that matters here
+    WriteData("data/state/Mob.json", R"({"type": "StateDataDefine", "fields": {"BaseData": {"HP": 25, "maxHP": 25}}})");
+    WriteData("templates/Mob.json", R"({"root": {"id": 1, "name": "Mob", "components": [{"type": "Enemy"}],
+        "children": [{"id": 2, "name": "Core", "components": [{"type": "CoreController"},
+            {"type": "StateDataHolder", "fields": {"defaultStateData": "data/state/Mob.json"}}],
+            "children": [{"id": 4, "name": "Skills"}]},
+          {"id": 3, "name": "HitBox", "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true}},
+            {"type": "DamageHandler", "fields": {"damage": 3}}]}]}})");
+    WriteData("templates/Watch.json", R"({"root": {"id": 1, "name": "WatchByDis", "components": [{"type": "ActiveAIByDistance"}]}})");
+    map->Generator();
+    const int rooms = static_cast<int>(map->rooms.size());
+    ASSERT_GE(rooms, 3);
+    auto* hero = World::CreateGameObject("Player");
+    hero->setTag("Player");
+    auto* step = Step<EnemyGenerator>();
+    step->enemies = {AssetStore::Load<Template>("templates/Mob.json")};
+    step->minCountInRoom = 2;
+    step->maxCountInRoom = 5;
+    step->farEnemies.clear();
+    step->hpAjust = 1.5f;
+    step->damageAjust = 0.5f;
+    step->activeByDis = AssetStore::Load<Template>("templates/Watch.json");
+    step->activeDistance = 12;
+    step->Generator();
+    int mobs = 0;
+    for (GameObject* r : AllRootObjects()) {
+        if (r->name() != "Mob(Clone)") continue;
+        ++mobs;
+        EXPECT_FALSE(r->activeSelf()) << "asleep until the hero comes near";
+        EXPECT_FALSE(Inside(map->rooms.front(), r->position()));
+        EXPECT_FALSE(Inside(map->rooms.back(), r->position()));
+        auto* holder = r->GetComponent<Actor>()->DataHolder();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->BaseData().HP, 37);
+        EXPECT_EQ(holder->BaseData().maxHP, 37);
+        EXPECT_EQ(r->Find("HitBox")->GetComponent<Combat::DamageHandler>()->damage, 1);
+        EXPECT_TRUE(floor->HasTile({static_cast<int>(r->position().x), static_cast<int>(r->position().y), 0}));
+    }
+    EXPECT_GT(mobs, 0);
+    EXPECT_LE(mobs, 4 * (rooms - 2));
+    int watchers = 0;
+    for (GameObject* r : AllRootObjects())
+        if (auto* w = r->GetComponent<ActiveAIByDistance>()) {
+            ++watchers;
+            EXPECT_EQ(w->watchTarget.get(), hero);
+            EXPECT_EQ(w->distance, 12);
+        }
+    EXPECT_EQ(watchers, mobs);
 }
 
 }  // namespace
