@@ -40,6 +40,10 @@ public:
     static CellSet BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize, int space, int step,
                                          int times, bool resetStart, std::vector<engine::BoundsInt>& rooms,
                                          CellSet& tilesCorridor);
+    // The same into `floor`, which is emptied first and keeps its room for the next run.
+    static void BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize, int space, int step,
+                                      int times, bool resetStart, std::vector<engine::BoundsInt>& rooms,
+                                      CellSet& tilesCorridor, CellSet& floor);
 
     // One chain from a random room, always on to the nearest room not yet visited. Path cells
     // that are not floor yet join both tilesPosition and tilesCorridor. With no room at all
