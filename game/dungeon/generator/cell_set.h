@@ -42,30 +42,51 @@ public:
         return HashContains(cell);
     }
 
-    // For the hot loops of the generators: runs fill(add), where add(cell, keep) inserts a cell
-    // of the dense area when keep is true and says whether it was new. Room for `most` more
-    // cells is made first and the set's counters live in locals meanwhile, so add does no growth
-    // test and no reload; a cell that is not kept goes to a spare bit, so add has no branch
-    // either. Every kept cell must lie in the dense area (see InDenseArea).
+    // Writes into the dense area for FillDense: add(cell, keep) inserts the cell when keep is
+    // true and says whether it was new; AddAt does the same with the cell's flat index, for a
+    // walker that moves its index along with itself (one row is Stride()). A cell that is not
+    // kept goes to a spare flag, so neither has a branch.
+    class DenseFill {
+    public:
+        bool operator()(engine::Vec2i cell, bool keep = true) { return AddAt(cell, IndexOf(cell), keep); }
+        bool AddAt(engine::Vec2i cell, std::size_t index, bool keep) {
+            // A select written as arithmetic: compilers turn "keep ? index : spare" into a branch.
+            const std::size_t at = spare_ ^ ((index ^ spare_) & (std::size_t{0} - keep));
+            const bool fresh = SetFlag(flags_, at) & keep;
+            order_[count_] = cell;
+            count_ += fresh ? 1 : 0;
+            return fresh;
+        }
+        std::size_t IndexOf(engine::Vec2i cell) const {
+            return static_cast<std::size_t>((std::int64_t{cell.y} - y0_) * width_ + (std::int64_t{cell.x} - x0_));
+        }
+        std::int64_t Stride() const { return width_; }
+
+    private:
+        friend class CellSet;
+        std::uint8_t* flags_;
+        engine::Vec2i* order_;
+        std::size_t count_;
+        std::int64_t x0_, y0_, width_;
+        std::size_t spare_;
+    };
+
+    // For the hot loops of the generators: runs fill(add) with a DenseFill. Room for `most`
+    // more cells is made first and the set's counters live in locals meanwhile, so adding does
+    // no growth test and no reload. Every kept cell must lie in the dense area (InDenseArea).
     template <class Fill>
     void FillDense(std::size_t most, Fill&& fill) {
-        reserve(count_ + most + 1);  // add writes one past the cells before it counts
-        std::uint8_t* flags = dense_.data();
-        engine::Vec2i* order = order_.data();
-        std::size_t count = count_;
-        const std::int64_t x0 = denseX_, y0 = denseY_, width = denseWidth_;
-        const std::size_t spare = dense_.size() - 1;
-        auto add = [&](engine::Vec2i cell, bool keep = true) {
-            const auto at = static_cast<std::size_t>((std::int64_t{cell.y} - y0) * width + (cell.x - x0));
-            // A select written as arithmetic: compilers turn "keep ? at : spare" into a branch.
-            const std::size_t index = spare ^ ((at ^ spare) & (std::size_t{0} - keep));
-            const bool fresh = SetFlag(flags, index) & keep;
-            order[count] = cell;
-            count += fresh ? 1 : 0;
-            return fresh;
-        };
+        reserve(count_ + most + 1);  // a cell is written one past the others before it counts
+        DenseFill add;
+        add.flags_ = dense_.data();
+        add.order_ = order_.data();
+        add.count_ = count_;
+        add.x0_ = denseX_;
+        add.y0_ = denseY_;
+        add.width_ = denseWidth_;
+        add.spare_ = dense_.size() - 1;
         fill(add);
-        count_ = count;
+        count_ = add.count_;
     }
     // Whether the cells [x0, x1] x [y0, y1] (both inclusive) all lie in the dense area.
     bool InDenseArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {

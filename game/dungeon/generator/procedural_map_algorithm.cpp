@@ -1,6 +1,7 @@
 #include "game/dungeon/generator/procedural_map_algorithm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -44,20 +45,32 @@ void WalkIntoDense(CellSet& out, engine::Vec2i start, int step, int times, bool 
     const std::int64_t area = roomMin.x > roomMax.x || roomMin.y > roomMax.y
                                   ? 0
                                   : (std::int64_t{roomMax.x} - roomMin.x + 1) * (std::int64_t{roomMax.y} - roomMin.y + 1);
-    out.FillDense(static_cast<std::size_t>(1 + std::min(steps, area)), [&](auto& add) {
+    out.FillDense(static_cast<std::size_t>(1 + std::min(steps, area)), [&](CellSet::DenseFill& add) {
+        // The walker carries its flat index along; steps off the area make a garbage index,
+        // which is never used as such since those cells are not kept.
+        const std::size_t stride = static_cast<std::size_t>(add.Stride());
+        const std::array<std::size_t, 4> offsets{stride, 1, std::size_t{0} - stride, std::size_t{0} - 1};
+        // Inside the bounds, as unsigned distances from their low corner.
+        const bool any = area > 0;
+        const auto spanX = static_cast<std::uint32_t>(roomMax.x) - static_cast<std::uint32_t>(roomMin.x);
+        const auto spanY = static_cast<std::uint32_t>(roomMax.y) - static_cast<std::uint32_t>(roomMin.y);
+        const auto lowX = static_cast<std::uint32_t>(roomMin.x), lowY = static_cast<std::uint32_t>(roomMin.y);
         engine::Random::Stream random;
+        const std::size_t startAt = add.IndexOf(start);
         add(start);
-        int x = start.x, y = start.y;
+        engine::Vec2i at = start;
+        std::size_t index = startAt;
         for (int t = 0; t < times; ++t) {
             for (int s = 0; s < step; ++s) {
-                const engine::Vec2i dir = Direction2D::BasicDir[static_cast<std::size_t>(random.Range(0, 4))];
-                x += dir.x;
-                y += dir.y;
+                const auto d = static_cast<std::size_t>(random.Range(0, 4));
+                at += Direction2D::BasicDir[d];
+                index += offsets[d];
                 // No branch: whether a step stays inside is a coin toss near the bounds.
-                const bool inside = (roomMin.x <= x) & (x <= roomMax.x) & (roomMin.y <= y) & (y <= roomMax.y);
-                add(engine::Vec2i{x, y}, inside);
+                const bool inside = any & (static_cast<std::uint32_t>(at.x) - lowX <= spanX) &
+                                    (static_cast<std::uint32_t>(at.y) - lowY <= spanY);
+                add.AddAt(at, index, inside);
             }
-            if (resetStart) x = start.x, y = start.y;
+            if (resetStart) at = start, index = startAt;
         }
     });
 }

@@ -60,19 +60,6 @@ public:
         };
         return three(at + words_) | three(at) << 3 | three(at - words_) << 6;
     }
-    // Sets the nine bits around (x, y).
-    void SetAround(std::int64_t x, std::int64_t y) {
-        const std::size_t gx = Column(x) - 1;
-        std::uint64_t* at = bits_.data() + Row(y) + (gx >> 6);
-        const unsigned shift = gx & 63;
-        const unsigned __int128 three = static_cast<unsigned __int128>(7u) << shift;
-        const auto low = static_cast<std::uint64_t>(three), high = static_cast<std::uint64_t>(three >> 64);
-        for (std::uint64_t* row : {at - words_, at, at + words_}) {
-            row[0] |= low;
-            row[1] |= high;
-        }
-    }
-
 private:
     std::size_t Column(std::int64_t x) const { return static_cast<std::size_t>(x - originX_); }
     std::size_t Row(std::int64_t y) const { return static_cast<std::size_t>(y - originY_) * words_; }
@@ -80,21 +67,6 @@ private:
     std::size_t words_ = 0;
     std::vector<std::uint64_t> bits_;
 };
-
-// The EightDir neighbours as bits of Around (row above bits 0-2, the row 3-5, row below 6-8).
-constexpr std::array<unsigned, 8> kAroundBit{1, 2, 5, 8, 7, 6, 3, 0};
-
-// For the nine bits around a cell, the EightDir neighbours among them (bit k: EightDir[k]).
-constexpr std::array<std::uint8_t, 512> BuildDirsOfAround() {
-    std::array<std::uint8_t, 512> dirs{};
-    for (unsigned bits = 0; bits < 512; ++bits) {
-        unsigned mask = 0;
-        for (unsigned k = 0; k < 8; ++k) mask |= (bits >> kAroundBit[k] & 1u) << k;
-        dirs[bits] = static_cast<std::uint8_t>(mask);
-    }
-    return dirs;
-}
-constexpr std::array<std::uint8_t, 512> kDirsOfAround = BuildDirsOfAround();
 
 bool FindEightWallsOnBits(const CellSet& floorPositions, WallCells& walls) {
     std::int64_t minX = floorPositions.cells().front().x, maxX = minX;
@@ -110,13 +82,28 @@ bool FindEightWallsOnBits(const CellSet& floorPositions, WallCells& walls) {
         width * height > std::max(kGridFloorArea, kGridCellsPerFloor * static_cast<std::int64_t>(floorPositions.size())))
         return false;
 
-    // floor: the floor cells; taken: floor and every cell next to a floor cell handled so far,
-    // which is to say the walls found so far.
-    thread_local BitRows floor, taken;
+    // floor: the floor cells as bits, for the marks. taken: a byte per cell, set for the floor
+    // and for every cell next to a floor cell handled so far, which is to say the walls found so
+    // far. Bytes, not bits: a floor cell's stores are constants, so the next cell's loads wait
+    // only for them to be forwarded, not on a chain of read-modify-writes of shared words.
+    thread_local BitRows floor;
+    thread_local std::vector<std::uint8_t> taken;
     thread_local std::vector<engine::Vec2i> found;
-    floor.Reset(minX - 2, minY - 2, width, height);
-    for (engine::Vec2i c : floorPositions) floor.Set(c.x, c.y);
-    taken = floor;
+    const std::int64_t originX = minX - 2, originY = minY - 2;
+    floor.Reset(originX, originY, width, height);
+    taken.assign(static_cast<std::size_t>(width * height), 0);
+    std::uint8_t* grid = taken.data();
+    auto at = [&](engine::Vec2i c) {
+        return static_cast<std::size_t>((c.y - originY) * width + (c.x - originX));
+    };
+    for (engine::Vec2i c : floorPositions) {
+        floor.Set(c.x, c.y);
+        grid[at(c)] = 1;
+    }
+    std::array<std::ptrdiff_t, 8> offsets{};
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        offsets[k] = Direction2D::EightDir[k].y * width + Direction2D::EightDir[k].x;
+    const auto row = static_cast<std::ptrdiff_t>(width);
 
     // The walls in the order first reached, written without a branch on which neighbours are
     // new: each of the eight is written in turn and the count moves on only past new ones.
@@ -125,13 +112,14 @@ bool FindEightWallsOnBits(const CellSet& floorPositions, WallCells& walls) {
     for (engine::Vec2i f : floorPositions) {
         if (count + 8 > found.size()) found.resize(found.size() * 2);
         engine::Vec2i* out = found.data();
-        const unsigned open = kDirsOfAround[~taken.Around(f.x, f.y) & 0x1FFu];
+        std::uint8_t* here = grid + at(f);
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < 8; ++k) {
             out[count] = f + Direction2D::EightDir[k];
-            count += open >> k & 1u;
+            count += here[offsets[k]] ^ 1u;
         }
-        taken.SetAround(f.x, f.y);
+        // Every neighbour is floor or a wall found now: all nine are taken.
+        for (std::uint8_t* r : {here - row, here, here + row}) r[-1] = r[0] = r[1] = 1;
     }
     // A mark reads only floor bits, so when it is worked out does not change it.
     walls.resize(count);
