@@ -118,7 +118,7 @@ void BM_DungeonStage(benchmark::State& state) {
     const auto options = LevelOptions();
     const Palette palette = BenchPalette();
     const engine::BoundsInt box = ProceduralMap::MakeBox(0, 0, kBoxSize, kBoxSize);
-    // The level's rooms and its floor before and after the corridors, replayed from one seed.
+    // The level's rooms, their raw walks (the corridors' input) and a whole floor, from one seed.
     engine::Random::Seed(2024);
     std::vector<engine::BoundsInt> rooms;
     ProceduralMap::ProceduralMapAlgorithm::BinarySplit(rooms, box, kMinSize);

@@ -75,6 +75,52 @@ void WalkIntoDense(CellSet& out, engine::Vec2i start, int step, int times, bool 
     });
 }
 
+// Fills `joined` with the cells of `walk` that are joined to `start` by their sides through
+// cells of `walk`.
+void FindJoined(const CellSet& walk, engine::Vec2i start, CellSet& joined) {
+    thread_local std::vector<engine::Vec2i> open;
+    open.clear();
+    if (!walk.contains(start) || !joined.insert(start)) return;
+    open.push_back(start);
+    while (!open.empty()) {
+        const engine::Vec2i cell = open.back();
+        open.pop_back();
+        for (engine::Vec2i dir : Direction2D::BasicDir) {
+            const engine::Vec2i next = cell + dir;
+            if (walk.contains(next) && joined.insert(next)) open.push_back(next);
+        }
+    }
+}
+
+// One room's bounded walk, of which only the cells joined to its start by their sides join the
+// floor, in the walk's order. A walk that leaves its bounds and comes back in may reach cells
+// cut off from the rest of the room; kept, they would be floor that no one can get to. The walk
+// still makes every draw. With `dense`, the floor's flat index holds the start and the bounds.
+void WalkRoom(CellSet& floor, engine::Vec2i start, int step, int times, bool resetStart, engine::Vec2i roomMin,
+              engine::Vec2i roomMax, bool dense) {
+    thread_local CellSet walk, joined;
+    walk.clear();
+    joined.clear();
+    if (dense) {
+        // The room's own flat index over its bounds and start.
+        const bool any = roomMin.x <= roomMax.x && roomMin.y <= roomMax.y;
+        const int x0 = any ? std::min(roomMin.x, start.x) : start.x, y0 = any ? std::min(roomMin.y, start.y) : start.y;
+        const int x1 = any ? std::max(roomMax.x, start.x) : start.x, y1 = any ? std::max(roomMax.y, start.y) : start.y;
+        walk.UseDenseArea(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        joined.UseDenseArea(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        WalkIntoDense(walk, start, step, times, resetStart, roomMin, roomMax);
+        FindJoined(walk, start, joined);
+        floor.FillDense(walk.size(), [&](CellSet::DenseFill& add) {
+            for (engine::Vec2i cell : walk) add(cell, joined.contains(cell));
+        });
+        return;
+    }
+    WalkInto(walk, start, step, times, resetStart, roomMin, roomMax, true);
+    FindJoined(walk, start, joined);
+    for (engine::Vec2i cell : walk)
+        if (joined.contains(cell)) floor.insert(cell);
+}
+
 // FindNearestRoom over the pending rooms of the chain, in their list order. Centres are worked
 // out once and kept as columns padded to a whole block, so the squared distances of a block and
 // their running minimum are plain lane-wise arithmetic without a branch. The winner is then the
@@ -333,10 +379,7 @@ void ProceduralMapAlgorithm::BSFRandomWalkGenerate(engine::Vec2i position, engin
             roomMin += engine::Vec2i{space, space};
             roomMax = roomMax - engine::Vec2i{space, space};
         }
-        if (dense)
-            WalkIntoDense(floor, BoxCenterCell(room), step, times, resetStart, roomMin, roomMax);
-        else
-            WalkInto(floor, BoxCenterCell(room), step, times, resetStart, roomMin, roomMax, true);
+        WalkRoom(floor, BoxCenterCell(room), step, times, resetStart, roomMin, roomMax, dense);
     }
     ConnectRooms(rooms, floor, tilesCorridor);
 }
