@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "engine/core/log.h"
@@ -37,43 +38,139 @@ void WalkInto(CellSet& out, engine::Vec2i start, int step, int times, bool reset
     }
 }
 
-// The same bounded walk into a floor whose dense area holds the start and the whole bounds:
-// random state, walker and the set's counters all stay in registers through the walk.
-void WalkIntoDense(CellSet& out, engine::Vec2i start, int step, int times, bool resetStart, engine::Vec2i roomMin,
-                   engine::Vec2i roomMax) {
-    const std::int64_t steps = std::int64_t{std::max(step, 0)} * std::max(times, 0);
-    const std::int64_t area = roomMin.x > roomMax.x || roomMin.y > roomMax.y
-                                  ? 0
-                                  : (std::int64_t{roomMax.x} - roomMin.x + 1) * (std::int64_t{roomMax.y} - roomMin.y + 1);
-    out.FillDense(static_cast<std::size_t>(1 + std::min(steps, area)), [&](CellSet::DenseFill& add) {
-        // The walker carries its flat index along; steps off the area make a garbage index,
-        // which is never used as such since those cells are not kept.
-        const std::size_t stride = static_cast<std::size_t>(add.Stride());
-        const std::array<std::size_t, 4> offsets{stride, 1, std::size_t{0} - stride, std::size_t{0} - 1};
-        // Inside the bounds, as unsigned distances from their low corner.
-        const bool any = area > 0;
-        const auto spanX = static_cast<std::uint32_t>(roomMax.x) - static_cast<std::uint32_t>(roomMin.x);
-        const auto spanY = static_cast<std::uint32_t>(roomMax.y) - static_cast<std::uint32_t>(roomMin.y);
-        const auto lowX = static_cast<std::uint32_t>(roomMin.x), lowY = static_cast<std::uint32_t>(roomMin.y);
-        engine::Random::Stream random;
-        const std::size_t startAt = add.IndexOf(start);
-        add(start);
-        engine::Vec2i at = start;
-        std::size_t index = startAt;
-        for (int t = 0; t < times; ++t) {
-            for (int s = 0; s < step; ++s) {
-                const auto d = static_cast<std::size_t>(random.Range(0, 4));
-                at += Direction2D::BasicDir[d];
-                index += offsets[d];
-                // No branch: whether a step stays inside is a coin toss near the bounds.
-                const bool inside = any & (static_cast<std::uint32_t>(at.x) - lowX <= spanX) &
-                                    (static_cast<std::uint32_t>(at.y) - lowY <= spanY);
-                add.AddAt(at, index, inside);
-            }
-            if (resetStart) at = start, index = startAt;
-        }
-    });
+// Cells of the inclusive bounds; 0 when they are empty.
+std::int64_t BoundsArea(engine::Vec2i lo, engine::Vec2i hi) {
+    if (lo.x > hi.x || lo.y > hi.y) return 0;
+    return (std::int64_t{hi.x} - lo.x + 1) * (std::int64_t{hi.y} - lo.y + 1);
 }
+
+// The steps of a bounded walk into `add` (a RoomGrid::Fill), whose flat index holds the start
+// and the whole bounds: random state, walker and counters all stay in registers. Gives whether
+// the walk ever came back into its bounds onto a new cell: only then may a kept cell be cut off
+// from the start, since every other kept cell is next to the one kept before it.
+template <class Add>
+bool WalkSteps(Add& add, engine::Vec2i start, int step, int times, bool resetStart, engine::Vec2i roomMin,
+               engine::Vec2i roomMax) {
+    // The walker carries its flat index along; steps off the area make a garbage index, which
+    // is never used as such since those cells are not kept.
+    const std::size_t stride = static_cast<std::size_t>(add.Stride());
+    const std::array<std::size_t, 4> offsets{stride, 1, std::size_t{0} - stride, std::size_t{0} - 1};
+    // Inside the bounds, as unsigned distances from their low corner.
+    const bool any = BoundsArea(roomMin, roomMax) > 0;
+    const auto spanX = static_cast<std::uint32_t>(roomMax.x) - static_cast<std::uint32_t>(roomMin.x);
+    const auto spanY = static_cast<std::uint32_t>(roomMax.y) - static_cast<std::uint32_t>(roomMin.y);
+    const auto lowX = static_cast<std::uint32_t>(roomMin.x), lowY = static_cast<std::uint32_t>(roomMin.y);
+    engine::Random::Stream random;
+    const std::size_t startAt = add.IndexOf(start);
+    add(start);
+    engine::Vec2i at = start;
+    std::size_t index = startAt;
+    bool wasInside = true, strayed = false;
+    for (int t = 0; t < times; ++t) {
+        for (int s = 0; s < step; ++s) {
+            const auto d = static_cast<std::size_t>(random.Range(0, 4));
+            at += Direction2D::BasicDir[d];
+            index += offsets[d];
+            // No branch: whether a step stays inside is a coin toss near the bounds.
+            const bool inside = any & (static_cast<std::uint32_t>(at.x) - lowX <= spanX) &
+                                (static_cast<std::uint32_t>(at.y) - lowY <= spanY);
+            const bool fresh = add.AddAt(at, index, inside);
+            strayed |= fresh & !wasInside;
+            wasInside = inside;
+        }
+        if (resetStart) at = start, index = startAt, wasInside = true;
+    }
+    return strayed;
+}
+
+// One room's walk on a flat grid of its own over the walk's bounds and start, with a spare ring
+// of cells around (so that every kept cell's side neighbours are in the grid) and a spare flag
+// at the end for the cells that are not kept. Flags: 1 walked, 3 also joined to the start.
+class RoomGrid {
+public:
+    static constexpr std::uint8_t kWalked = 1, kJoined = 3;
+
+    void Reset(engine::Vec2i start, engine::Vec2i lo, engine::Vec2i hi) {
+        const bool any = BoundsArea(lo, hi) > 0;
+        x0_ = std::int64_t{any ? std::min(lo.x, start.x) : start.x} - 1;
+        y0_ = std::int64_t{any ? std::min(lo.y, start.y) : start.y} - 1;
+        width_ = std::int64_t{any ? std::max(hi.x, start.x) : start.x} + 2 - x0_;
+        const std::int64_t height = std::int64_t{any ? std::max(hi.y, start.y) : start.y} + 2 - y0_;
+        const auto cells = static_cast<std::size_t>(width_ * height);
+        flags_.assign(cells + 1, 0);
+        if (order_.size() < cells + 1) order_.resize(cells + 1);
+        spare_ = cells;
+        count_ = 0;
+    }
+    // The walk's view of the grid, with every pointer and counter in a local: a flag store may
+    // alias anything, and members reached through the grid would be reloaded after each one.
+    struct Fill {
+        std::uint8_t* flags;
+        engine::Vec2i* order;
+        std::size_t count;
+        std::int64_t x0, y0, width;
+        std::size_t spare;
+
+        std::size_t IndexOf(engine::Vec2i c) const {
+            return static_cast<std::size_t>((std::int64_t{c.y} - y0) * width + (std::int64_t{c.x} - x0));
+        }
+        std::int64_t Stride() const { return width; }
+        bool operator()(engine::Vec2i c) { return AddAt(c, IndexOf(c), true); }
+        bool AddAt(engine::Vec2i c, std::size_t index, bool keep) {
+            const std::size_t at = spare ^ ((index ^ spare) & (std::size_t{0} - keep));
+            const bool fresh = (flags[at] == 0) & keep;
+            flags[at] = 1;
+            order[count] = c;
+            count += fresh ? 1 : 0;
+            return fresh;
+        }
+    };
+    template <class Walk>
+    void Walked(Walk&& walk) {
+        Fill fill{flags_.data(), order_.data(), count_, x0_, y0_, width_, spare_};
+        walk(fill);
+        count_ = fill.count;
+    }
+    std::size_t IndexOf(engine::Vec2i c) const {
+        return static_cast<std::size_t>((std::int64_t{c.y} - y0_) * width_ + (std::int64_t{c.x} - x0_));
+    }
+    // Marks the walked cells joined to the start by their sides through walked cells.
+    void MarkJoined(engine::Vec2i start) {
+        if (open_.size() < flags_.size() + 4) open_.resize(flags_.size() + 4);  // each cell once, plus 4 spare writes
+        std::uint8_t* flags = flags_.data();
+        std::size_t* open = open_.data();
+        std::size_t top = 0;
+        const auto stride = static_cast<std::size_t>(width_);
+        const std::size_t from = IndexOf(start);
+        flags[from] = kJoined;
+        open[top++] = from;
+        // No branch on whether a neighbour joins (a coin toss on a ragged walk): its flag gains
+        // the joined bit only from walked, and it is written to the stack either way.
+        while (top > 0) {
+            const std::size_t at = open[--top];
+            for (std::size_t next : {at + stride, at + 1, at - stride, at - 1}) {
+                const bool joins = flags[next] == kWalked;
+                flags[next] = static_cast<std::uint8_t>(flags[next] | (joins ? kJoined : 0));
+                open[top] = next;
+                top += joins ? 1 : 0;
+            }
+        }
+    }
+    // The walked cells in the order first reached, each with whether it is joined.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (std::size_t i = 0; i < count_; ++i) visit(order_[i], flags_[IndexOf(order_[i])] == kJoined);
+    }
+    std::size_t size() const { return count_; }
+    std::span<const engine::Vec2i> cells() const { return {order_.data(), count_}; }
+
+private:
+    std::vector<std::uint8_t> flags_;
+    std::vector<engine::Vec2i> order_;
+    std::vector<std::size_t> open_;
+    std::int64_t x0_ = 0, y0_ = 0, width_ = 0;
+    std::size_t spare_ = 0, count_ = 0;
+};
 
 // Fills `joined` with the cells of `walk` that are joined to `start` by their sides through
 // cells of `walk`.
@@ -98,23 +195,28 @@ void FindJoined(const CellSet& walk, engine::Vec2i start, CellSet& joined) {
 // still makes every draw. With `dense`, the floor's flat index holds the start and the bounds.
 void WalkRoom(CellSet& floor, engine::Vec2i start, int step, int times, bool resetStart, engine::Vec2i roomMin,
               engine::Vec2i roomMax, bool dense) {
+    if (dense) {
+        thread_local RoomGrid room;
+        room.Reset(start, roomMin, roomMax);
+        bool strayed = false;
+        room.Walked([&](RoomGrid::Fill& fill) {
+            strayed = WalkSteps(fill, start, step, times, resetStart, roomMin, roomMax);
+        });
+        if (strayed) {
+            room.MarkJoined(start);
+            floor.FillDense(room.size(), [&](CellSet::DenseFill& add) {
+                room.ForEach([&](engine::Vec2i cell, bool joined) { add(cell, joined); });
+            });
+        } else {
+            floor.FillDense(room.size(), [&](CellSet::DenseFill& add) {
+                for (engine::Vec2i cell : room.cells()) add(cell);
+            });
+        }
+        return;
+    }
     thread_local CellSet walk, joined;
     walk.clear();
     joined.clear();
-    if (dense) {
-        // The room's own flat index over its bounds and start.
-        const bool any = roomMin.x <= roomMax.x && roomMin.y <= roomMax.y;
-        const int x0 = any ? std::min(roomMin.x, start.x) : start.x, y0 = any ? std::min(roomMin.y, start.y) : start.y;
-        const int x1 = any ? std::max(roomMax.x, start.x) : start.x, y1 = any ? std::max(roomMax.y, start.y) : start.y;
-        walk.UseDenseArea(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-        joined.UseDenseArea(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-        WalkIntoDense(walk, start, step, times, resetStart, roomMin, roomMax);
-        FindJoined(walk, start, joined);
-        floor.FillDense(walk.size(), [&](CellSet::DenseFill& add) {
-            for (engine::Vec2i cell : walk) add(cell, joined.contains(cell));
-        });
-        return;
-    }
     WalkInto(walk, start, step, times, resetStart, roomMin, roomMax, true);
     FindJoined(walk, start, joined);
     for (engine::Vec2i cell : walk)
