@@ -113,6 +113,11 @@ bool FindEightWallsOnBits(const CellSet& floorPositions, WallCells& walls) {
         if (count + 8 > found.size()) found.resize(found.size() * 2);
         engine::Vec2i* out = found.data();
         std::uint8_t* here = grid + at(f);
+        unsigned all = 1;
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < 8; ++k) all &= here[offsets[k]];
+        // Most floor cells have every neighbour taken already: floor or a wall found before.
+        if (all) continue;
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < 8; ++k) {
             out[count] = f + Direction2D::EightDir[k];
