@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/callback_scope.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
@@ -31,6 +32,7 @@ std::filesystem::path FindDataDir(const Options& o, const std::filesystem::path&
 }  // namespace
 
 int Run(const Options& o, const std::filesystem::path& exeDir) {
+    engine::InstallFatalSignalReport();
     std::filesystem::path data = FindDataDir(o, exeDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) {

@@ -1,5 +1,6 @@
 #include "engine/reflect/event_list.h"
 
+#include "engine/core/callback_scope.h"
 #include "engine/core/lifecycle.h"
 
 namespace engine::detail {
@@ -9,6 +10,8 @@ Object* ResolveCallTarget(const PersistentCall& call) {
     if (!target || call.typeName.empty()) return target;
     const TypeInfo* type = Registry::Find(call.typeName);
     if (!type) return nullptr;
+    if (type->isInstance(target)) return target;
+    if (auto* c = dynamic_cast<Component*>(target); c && type->isInstance(c->gameObject())) return c->gameObject();
     GameObject* owner = dynamic_cast<GameObject*>(target);
     if (!owner)
         if (auto* c = dynamic_cast<Component*>(target)) {
@@ -21,6 +24,21 @@ Object* ResolveCallTarget(const PersistentCall& call) {
     return nullptr;
 }
 
+namespace {
+std::string Where(Object* target) {
+    if (auto* g = dynamic_cast<GameObject*>(target)) return g->path() + " [GameObject]";
+    if (auto* c = dynamic_cast<Component*>(target))
+        return (c->gameObject() ? c->gameObject()->path() : std::string("(detached)")) + " [" + TypeNameOf(*c) + "]";
+    return TypeNameOf(*target);
+}
+void ReportListenerFailure(const Component* during, const std::string& what) {
+    if (during)
+        Lifecycle::ReportFailure(during, "an event listener", what);
+    else
+        Log::Error("Failure in an event listener: " + what);
+}
+}  // namespace
+
 void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
     Object* target = ResolveCallTarget(call);
     if (!target) return;  // target destroyed or missing: the entry is skipped
@@ -30,7 +48,26 @@ void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
         Log::Error("Event entry calls unknown method '" + call.method + "' on " + TypeNameOf(*target));
         return;
     }
-    m->invoke(target, call.dynamic ? dynamicArg : call.constant);
+    CallbackScope scope(dynamic_cast<Component*>(target), "an event entry");
+    try {
+        m->invoke(target, call.dynamic ? dynamicArg : call.constant);
+    } catch (const std::exception& e) {
+        Log::Error("Failure in event entry " + call.method + " of " + Where(target) + ": " + e.what());
+    } catch (...) {
+        Log::Error("Failure in event entry " + call.method + " of " + Where(target) + ": unknown failure");
+    }
+}
+
+void GuardListener(const std::function<void()>& call) {
+    const RunningCallback outer = CurrentCallback();
+    CallbackScope scope(outer.component, "an event listener");
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ReportListenerFailure(outer.component, e.what());
+    } catch (...) {
+        ReportListenerFailure(outer.component, "unknown failure");
+    }
 }
 
 namespace {
@@ -38,12 +75,12 @@ Arg ReadConstant(const Json& j, const MethodInfo& m, LoadContext& ctx) {
     if (j.is_null()) return {};
     switch (m.param) {
         case ArgKind::None: return {};
-        case ArgKind::Bool: return Arg::Bool(j.is_boolean() ? j.get<bool>() : j.get<int>() != 0);
-        case ArgKind::Int: return Arg::Int(j.get<int>());
-        case ArgKind::Float: return Arg::Float(j.get<float>());
+        case ArgKind::Bool: return Arg::Bool(j.is_boolean() ? j.get<bool>() : JsonToInt(j) != 0);
+        case ArgKind::Int: return Arg::Int(JsonToInt(j));
+        case ArgKind::Float: return Arg::Float(JsonToFloat(j));
         case ArgKind::String: return Arg::String(j.get<std::string>());
         case ArgKind::Object: {
-            long long id = j.is_object() ? j.at("ref").get<long long>() : j.get<long long>();
+            long long id = JsonToInt64(j.is_object() ? j.at("ref") : j);
             auto it = ctx.ids.find(id);
             if (it == ctx.ids.end()) {
                 ctx.Error("no object with local id " + std::to_string(id));

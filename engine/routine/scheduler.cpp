@@ -53,7 +53,10 @@ bool Resume(Entry& e) {
     auto& p = e.handle.promise();
     p.wait = WaitKind::None;
     e.running = true;
-    e.handle.resume();
+    {
+        CallbackScope scope(owner, "routine");
+        e.handle.resume();
+    }
     e.running = false;
     if (p.error) {
         std::exception_ptr error = std::exchange(p.error, nullptr);
@@ -195,7 +198,7 @@ void RoutineScheduler::AfterUpdate() {
             it->due += std::max(it->rate, 0.0001f);
         else
             it->cancelled = true;
-        const TypeInfo* info = Registry::FindByTypeId(typeid(*owner));
+        const TypeInfo* info = TypeOf(owner);
         const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
         if (!m) {
             Log::Error("Delayed call of unknown method '" + method + "' on " + TypeNameOf(*owner));
