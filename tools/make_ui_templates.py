@@ -114,20 +114,20 @@ def hud():
                                   image("ui_avatar_hero_0", preserveAspect=True)])]),
     ])
 
-    def stat_bar(name, fill_sprite, trail_color, y, binding, start_text):
+    def stat_bar(name, fill_sprite, trail_color, y, binding, start_text, start_value):
         frame = ids()
         main_id, trail_id, text_id = ids(), ids(), ids()
-        trail, _ = bar(ids, name + "Cache", "ui_bar_progress_0", 1, oid=trail_id, extra=[
+        trail, _ = bar(ids, name + "Cache", "ui_bar_progress_0", start_value, oid=trail_id, extra=[
             {"type": "UIBindSliderCache", "fields": {"bindSlider": main_id, "slider": trail_id, "duration": 1}}])
         # the trailing bar's fill takes the trail colour
         trail["children"][0]["children"][0]["components"][1]["fields"]["color"] = trail_color
-        main, _ = bar(ids, name + "Bar", fill_sprite, 1, oid=main_id, extra=[{"type": binding}], children=[
+        main, _ = bar(ids, name + "Bar", fill_sprite, start_value, oid=main_id, extra=[{"type": binding}], children=[
             label(ids, "Text", STRETCH, start_text, 26, color=[1, 1, 1, 1], oid=text_id)])
         return node(name, frame, [at(top_left, [460, 44], [220, y]), image("ui_bar_frame_0", type="Sliced")],
                     [trail, main])
 
-    hp = stat_bar("HP", "ui_bar_hp_0", [1, 0.95, 0.8, 0.9], -48, "UIBindHP", "30/30")
-    exp = stat_bar("Exp", "ui_bar_exp_0", [0.85, 0.95, 1, 0.8], -100, "UIBindExp", "0/500")
+    hp = stat_bar("HP", "ui_bar_hp_0", [1, 0.95, 0.8, 0.9], -48, "UIBindHP", "30/30", 1)
+    exp = stat_bar("Exp", "ui_bar_exp_0", [0.85, 0.95, 1, 0.8], -100, "UIBindExp", "0/500", 0)
 
     level = node("Level", ids(), [at(top_left, [200, 44], [220, -148])], [
         label(ids, "Title", at([0, 0.5], [90, 44], [0, 0], [0, 0.5]), "Level", 26, "MiddleLeft",
