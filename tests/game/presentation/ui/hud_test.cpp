@@ -519,3 +519,45 @@ TEST_F(ShippedHudTest, AvatarWithoutAFormKeepsItsSecondPictureHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShippedHudTest, ChannelBarKeepsTheCloneNameAndFacesItsActor) {
+    auto boss = engine::AssetStore::Load<engine::Template>("templates/Boss.json");
+    GameObject* actor = engine::Instantiate(*boss, engine::Vec3{0, 0, 0});
+    ASSERT_EQ(actor->name(), "Boss(Clone)");
+    GameObject* root = World::CreateGameObject("Progress", actor);
+    GameObject* sliderObject = World::CreateGameObject("Slider", root);
+    sliderObject->setLocalScale({-2, 1, 1});  // an editor scale that reads the other way
+    auto* slider = sliderObject->AddComponent<Slider>();
+    GameObject* holder = World::CreateGameObject("Bar", actor);
+    holder->SetActive(false);
+    auto* bar = holder->AddComponent<UI::UISkillProgress>();
+    bar->_parent.reset(root);
+    bar->_slider.reset(slider);
+    holder->SetActive(true);
+    root->SetActive(false);
+    Frames(1);
+
+    MsgCore<float>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::Progressing, "Boss(Clone)"), 0.3f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.3f);
+    EXPECT_FALSE(root->activeSelf()) << "no start, no bar";
+    MsgCore<float>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::ProgressStart, "Boss"), 0);
+    EXPECT_FALSE(root->activeSelf()) << "the key keeps \"(Clone)\"";
+
+    struct Case {
+        bool flip;
+        float scaleX;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, -2}}) {
+        if (c.flip) actor->GetComponent<Actor>()->Movement()->Flip();
+        MsgCore<float>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::ProgressStart, "Boss(Clone)"), 0);
+        EXPECT_TRUE(root->activeSelf());
+        EXPECT_FLOAT_EQ(sliderObject->localScale().x, c.scaleX) << "facing " << actor->GetComponent<Actor>()->Movement()->FacingDirection();
+        MsgCore<float>::Invoke(MsgKey::Build(MsgTopic::Skill, MsgEvent::ProgressComplete, "Boss(Clone)"), 0);
+        EXPECT_FALSE(root->activeSelf());
+        EXPECT_FLOAT_EQ(slider->value(), 0);
+    }
+}
+
+}  // namespace
