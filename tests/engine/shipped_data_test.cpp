@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         UseRealAssets();
-        ASSERT_TRUE(render::Init({true, 960, 540, "test"}));
+        ASSERT_TRUE(render::Init(render::BackendOptions{}));
     }
     void TearDown() override {
         WorldTest::TearDown();

@@ -27,7 +27,7 @@ class InterfaceDrawTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        ASSERT_TRUE(render::Init({true, 960, 540, "test"}));
+        ASSERT_TRUE(render::Init(render::BackendOptions{}));
         canvas_ = MakeCanvas();
     }
     void TearDown() override {
