@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -184,6 +185,15 @@ bool Init(const BackendOptions& o) {
     State& s = S();
     if (s.ready) return true;
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+#if defined(__linux__)
+    // With no display named SDL would try every driver in turn (some print their own complaints)
+    // and end on its off-screen one; say it plainly instead.
+    if (!o.headless && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        Log::Error("No display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless "
+                   "to play without one");
+        return false;
+    }
+#endif
     // Pixel art is scaled by nearest neighbour; text is drawn at its own size and needs no filter.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
