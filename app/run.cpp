@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/callback_scope.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
@@ -50,6 +51,7 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 int Run(const Options& o) {
+    engine::InstallFatalSignalReport();
     std::filesystem::path data = FindDataDir(o, ExecutableDir());
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) {
@@ -87,8 +89,8 @@ int Run(const Options& o) {
     } else if (!o.headless) {
         backend.width = backend.height = 0;  // fit the desktop
     }
-    backend.iconFile = (data / "icon.png").string();
     if (!engine::render::Init(backend)) return 1;
+    if (!o.headless) engine::render::SetWindowIcon((data / "icon.png").string());
     engine::audio::Init(o.headless);
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
     if (!o.inputScript.empty() && !engine::input::InputScript::PlayFile(o.inputScript)) return 1;

@@ -16,7 +16,7 @@ Json ReadDataJson(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return Json::parse(ss.str());
+        return ParseJson(ss.str());
     } catch (const Json::parse_error& e) {
         throw std::runtime_error(path + ": not valid JSON: " + e.what());
     }

@@ -36,8 +36,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& data, const std::st
         const Json& r = data["range"];
         if (!r.is_array() || r.size() != 2 || !r[0].is_number() || !r[1].is_number() || r[0] >= r[1])
             throw fail("range must be [lowest, highest] decibels");
-        mixer->minDb_ = r[0].get<float>();
-        mixer->maxDb_ = r[1].get<float>();
+        mixer->minDb_ = JsonToFloat(r[0]);
+        mixer->maxDb_ = JsonToFloat(r[1]);
     }
     if (!data.contains("groups") || !data["groups"].is_array()) throw fail("no list of groups");
     for (const Json& g : data["groups"]) {

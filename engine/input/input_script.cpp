@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -33,10 +35,15 @@ State& S() {
     return s;
 }
 
+int IntOr(const Json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : JsonToInt(*it);
+}
+
 std::optional<Vec2> ReadValue(const Json& j) {
     if (j.is_null()) return std::nullopt;
     if (j.is_boolean()) return Vec2{j.get<bool>() ? 1.0f : 0.0f, 0};
-    if (j.is_number()) return Vec2{j.get<float>(), 0};
+    if (j.is_number()) return Vec2{JsonToFloat(j), 0};
     return j.get<Vec2>();
 }
 
@@ -86,7 +93,7 @@ bool InputScript::PlayFile(const std::string& path) {
     }
     Json doc;
     try {
-        doc = Json::parse(in);
+        doc = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
     } catch (const Json::exception& e) {
         Log::Error("Input script " + path + " is not valid JSON: " + e.what());
         return false;
@@ -105,9 +112,16 @@ bool InputScript::Play(const Json& doc, const std::string& what) {
     // Pointer positions written for a screen of another size are scaled to this one.
     Vec2 scale{1, 1};
     if (doc.is_object() && doc.contains("screen")) {
-        Vec2 written = doc["screen"].get<Vec2>();
-        if (written.x > 0 && written.y > 0)
-            scale = {static_cast<float>(render::ScreenWidth()) / written.x, static_cast<float>(render::ScreenHeight()) / written.y};
+        Vec2 written;
+        try {
+            written = doc["screen"].get<Vec2>();
+        } catch (const std::exception&) {
+        }
+        if (!(written.x > 0 && written.y > 0)) {
+            Log::Error(what + ": \"screen\" is the [width, height] the positions were written for");
+            return false;
+        }
+        scale = {static_cast<float>(render::ScreenWidth()) / written.x, static_cast<float>(render::ScreenHeight()) / written.y};
     }
     bool ok = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -115,7 +129,7 @@ bool InputScript::Play(const Json& doc, const std::string& what) {
         std::string at = what + ": entry " + std::to_string(i);
         try {
             Entry e;
-            e.frame = std::max(1, j.value("frame", 1));
+            e.frame = std::max(1, IntOr(j, "frame", 1));
             if (j.contains("action")) {
                 e.kind = Kind::Action;
                 e.name = j["action"].get<std::string>();
@@ -138,8 +152,8 @@ bool InputScript::Play(const Json& doc, const std::string& what) {
                     e.pointer.phase = PointerPhase::Move;
                 else
                     throw std::runtime_error("pointer must be down, move or up");
-                e.pointer.id = j.value("id", kMousePointerId);
-                e.pointer.button = j.value("button", 0);
+                e.pointer.id = IntOr(j, "id", kMousePointerId);
+                e.pointer.button = IntOr(j, "button", 0);
                 Vec2 p = j.at("position").get<Vec2>();
                 e.pointer.position = Pointers::FromTopLeft({p.x * scale.x, p.y * scale.y});
             } else {

@@ -25,7 +25,7 @@ int LayerMask::GetMask(const std::vector<std::string>& names) {
 void FieldIO<LayerMask>::Read(LayerMask& f, const Json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
         // Masks are bit patterns; data may write them unsigned (4294967295 for everything).
-        f.value = static_cast<int>(static_cast<std::uint32_t>(j.get<long long>()));
+        f.value = static_cast<int>(static_cast<std::uint32_t>(JsonToInt64(j)));
         return;
     }
     if (j.is_object() && j.contains("value")) {
@@ -40,7 +40,7 @@ void FieldIO<LayerMask>::Read(LayerMask& f, const Json& j, LoadContext& ctx) {
     for (auto& item : j) {
         int layer = -1;
         if (item.is_number_integer())
-            layer = item.get<int>();
+            layer = JsonToInt(item);
         else if (item.is_string())
             layer = LayerMask::NameToLayer(item.get<std::string>());
         if (layer < 0 || layer >= 32) {

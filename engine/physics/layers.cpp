@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -51,7 +53,7 @@ void LayerTable::LoadFile() {
     if (!in) return;  // no file: the defaults stand
     Json doc;
     try {
-        doc = Json::parse(in);
+        doc = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
         if (doc.contains("layers"))
             for (auto& [key, value] : doc["layers"].items()) {
                 bool number = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos && key.size() < 4;

@@ -43,7 +43,7 @@ template <class E> struct NamedEnumIO {
     }
     static void Read(E& f, const Json& j, LoadContext& ctx) {
         bool ok = j.is_string() ? FromName(f, j.get<std::string>())
-                                : j.is_number_integer() && FromNumber(f, j.get<int>());
+                                : j.is_number_integer() && FromNumber(f, JsonToInt(j));
         if (!ok) ctx.Error("not a member of the enumeration: " + j.dump());
     }
     static void Copy(E& dst, const E& src, CopyContext&) { dst = src; }

@@ -14,7 +14,7 @@
 namespace engine::detail {
 template <class E>
 E EnumFromJson(const Json& j, std::initializer_list<std::pair<E, const char*>> names) {
-    if (j.is_number_integer()) return static_cast<E>(j.get<int>());
+    if (j.is_number_integer()) return static_cast<E>(JsonToInt(j));
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         std::string all;

@@ -38,12 +38,12 @@ Arg ReadConstant(const Json& j, const MethodInfo& m, LoadContext& ctx) {
     if (j.is_null()) return {};
     switch (m.param) {
         case ArgKind::None: return {};
-        case ArgKind::Bool: return Arg::Bool(j.is_boolean() ? j.get<bool>() : j.get<int>() != 0);
-        case ArgKind::Int: return Arg::Int(j.get<int>());
-        case ArgKind::Float: return Arg::Float(j.get<float>());
+        case ArgKind::Bool: return Arg::Bool(j.is_boolean() ? j.get<bool>() : JsonToInt(j) != 0);
+        case ArgKind::Int: return Arg::Int(JsonToInt(j));
+        case ArgKind::Float: return Arg::Float(JsonToFloat(j));
         case ArgKind::String: return Arg::String(j.get<std::string>());
         case ArgKind::Object: {
-            long long id = j.is_object() ? j.at("ref").get<long long>() : j.get<long long>();
+            long long id = JsonToInt64(j.is_object() ? j.at("ref") : j);
             auto it = ctx.ids.find(id);
             if (it == ctx.ids.end()) {
                 ctx.Error("no object with local id " + std::to_string(id));

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_store.h"
@@ -53,7 +54,17 @@ template <class T> T* ResolveObjectAs(Object* o) {
 }
 
 template <class F, class = void> struct FieldIO {
-    static void Read(F& f, const Json& j, LoadContext&) { j.get_to(f); }
+    static void Read(F& f, const Json& j, LoadContext&) {
+        // Numbers are checked against the field's type: a value that does not fit is refused.
+        if constexpr (std::is_same_v<F, int>)
+            f = JsonToInt(j);
+        else if constexpr (std::is_same_v<F, float>)
+            f = JsonToFloat(j);
+        else if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>)
+            f = CheckedInteger(j);
+        else
+            j.get_to(f);
+    }
     static void Copy(F& dst, const F& src, CopyContext&) { dst = src; }
     static bool FromArg(F& f, const Arg& a) {
         if constexpr (std::is_same_v<F, bool>) {
@@ -79,6 +90,11 @@ template <class F, class = void> struct FieldIO {
             return false;
         }
     }
+    static F CheckedInteger(const Json& j) {
+        long long v = JsonToInt64(j);
+        if (!std::in_range<F>(v)) throw Json::out_of_range::create(406, "the number " + j.dump() + " is out of range", &j);
+        return static_cast<F>(v);
+    }
     static Arg ToArg(const F& f) {
         if constexpr (std::is_same_v<F, bool>) return Arg::Bool(f);
         else if constexpr (std::is_enum_v<F>) return Arg::Int(static_cast<int>(f));
@@ -95,7 +111,7 @@ template <class T> struct FieldIO<Ref<T>> {
             f.reset();
             return;
         }
-        long long id = j.is_object() ? j.at("ref").get<long long>() : j.get<long long>();
+        long long id = JsonToInt64(j.is_object() ? j.at("ref") : j);
         auto it = ctx.ids.find(id);
         if (it == ctx.ids.end()) {
             ctx.Error("no object with local id " + std::to_string(id));

@@ -115,33 +115,24 @@ bool MakeWindow(const BackendOptions& o) {
     if (w <= 0 || h <= 0) {
         w = fw;
         h = fh;
-    } else if (!o.fullscreen && (w > uw || h > uh)) {
+    } else if (w > uw || h > uh) {
         Log::Warning("A " + SizeText(w, h) + " window does not fit the desktop (" + SizeText(uw, uh) + "); opening " +
                      SizeText(fw, fh) + " instead");
         w = fw;
         h = fh;
     }
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                flags | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    s.fullscreen = o.fullscreen && s.window;
-    if (!s.window && o.fullscreen) {
-        Log::Warning(std::string("No fullscreen window (") + SDL_GetError() + "); opening a window instead");
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s.window && (w != fw || h != fh)) {
+        Log::Warning("No " + SizeText(w, h) + " window (" + SDL_GetError() + "); opening " + SizeText(fw, fh) + " instead");
         s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fw, fh, flags);
     }
+    s.fullscreen = false;
     if (!s.window) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, kUnitWidth / 2, kUnitHeight / 2);
-    if (!o.iconFile.empty()) {
-        if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
-            SDL_SetWindowIcon(s.window, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            Log::Warning("No window icon: cannot read " + o.iconFile);
-        }
-    }
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
@@ -242,6 +233,17 @@ void Shutdown() {
 }
 
 float PixelsPerPoint() { return S().pixelsPerPoint; }
+
+void SetWindowIcon(const std::string& pngFile) {
+    if (!S().window) return;
+    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    if (!icon) {
+        Log::Warning("No window icon: cannot read " + pngFile);
+        return;
+    }
+    SDL_SetWindowIcon(S().window, icon);
+    SDL_FreeSurface(icon);
+}
 
 bool SetFullscreen(bool fullscreen) {
     State& s = S();

@@ -19,9 +19,7 @@ struct BackendOptions {
     // desktop; one that does not fit falls back to that size with a warning.
     int width = 960;
     int height = 540;
-    bool fullscreen = false;
     std::string title = "mimic";
-    std::string iconFile;  // PNG for the window icon; empty: none
 };
 
 // Starts SDL video and the renderer. A window needs a display: without one (or on SDL's dummy
@@ -39,6 +37,8 @@ int ScreenHeight();
 // Screen pixels per window coordinate (above 1 on a high-density display); 1 headless.
 float PixelsPerPoint();
 
+// The window's icon from a PNG file; a warning when it cannot be read. Nothing headless.
+void SetWindowIcon(const std::string& pngFile);
 // The window's mode: F11 and Alt+Enter toggle it. A fullscreen mode that cannot be had leaves the
 // window as it was, with a warning. False headless.
 bool SetFullscreen(bool fullscreen);

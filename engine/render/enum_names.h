@@ -12,7 +12,7 @@ namespace engine {
 template <class E, std::size_t N>
 void ReadEnum(const Json& j, E& e, const std::array<std::string_view, N>& names, const char* what) {
     if (j.is_number_integer()) {
-        int v = j.get<int>();
+        int v = JsonToInt(j);
         if (v < 0 || v >= static_cast<int>(N)) throw std::runtime_error(std::string("no ") + what + " " + j.dump());
         e = static_cast<E>(v);
         return;

@@ -41,7 +41,7 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
                           dot == std::string::npos || dot < slash + 1 ? std::string::npos : dot - slash - 1);
     if (j.contains("color")) m->color = j["color"].get<Color>();
     if (j.contains("floats"))
-        for (auto& [k, v] : j["floats"].items()) m->SetFloat(k, v.get<float>());
+        for (auto& [k, v] : j["floats"].items()) m->SetFloat(k, JsonToFloat(v));
     m->isAsset_ = true;
     return m;
 }

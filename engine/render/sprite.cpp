@@ -43,9 +43,9 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
     if (!sprites.contains(name)) throw std::runtime_error("sheet " + sheetPath + " has no sprite '" + name + "'");
     const Json& e = sprites[name];
     auto r = e.at("rect");
-    Rect rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    Rect rect{JsonToFloat(r[0]), JsonToFloat(r[1]), JsonToFloat(r[2]), JsonToFloat(r[3])};
     Vec2 pivot{0.5f, 0.5f};
-    if (e.contains("pivot")) pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+    if (e.contains("pivot")) pivot = {JsonToFloat(e["pivot"][0]), JsonToFloat(e["pivot"][1])};
     auto s = Sprite::Create(sheet->texture, rect, pivot, sheet->data.value("texelsPerUnit", 16.0f));
     s->name = name;
     return s;

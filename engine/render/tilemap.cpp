@@ -194,7 +194,7 @@ void FieldIO<TilePaint>::Read(TilePaint& f, const Json& j, LoadContext& ctx) {
             ctx.Error("a rect is [x, y, width, height]");
             continue;
         }
-        f.rects.emplace_back(Vec3i(r[0].get<int>(), r[1].get<int>(), 0), Vec3i(r[2].get<int>(), r[3].get<int>(), 1));
+        f.rects.emplace_back(Vec3i(JsonToInt(r[0]), JsonToInt(r[1]), 0), Vec3i(JsonToInt(r[2]), JsonToInt(r[3]), 1));
     }
 }
 

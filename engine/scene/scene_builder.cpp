@@ -12,7 +12,7 @@ SceneBuilder::SceneBuilder(std::string file) { ctx_.file = std::move(file); }
 namespace {
 void ReadTransform(GameObject& o, const Json& node) {
     if (node.contains("position")) o.setLocalPosition(node["position"].get<Vec3>());
-    if (node.contains("rotation")) o.setLocalRotation(node["rotation"].get<float>());
+    if (node.contains("rotation")) o.setLocalRotation(JsonToFloat(node["rotation"]));
     if (node.contains("scale")) {
         Vec3 s = node["scale"].get<Vec3>();
         if (node["scale"].is_array() && node["scale"].size() == 2) s.z = 1;
@@ -23,7 +23,7 @@ void ReadTransform(GameObject& o, const Json& node) {
 void ReadIdentity(GameObject& o, const Json& node) {
     if (node.contains("name")) o.setName(node["name"].get<std::string>());
     if (node.contains("tag")) o.setTag(node["tag"].get<std::string>());
-    if (node.contains("layer")) o.setLayer(node["layer"].get<int>());
+    if (node.contains("layer")) o.setLayer(JsonToInt(node["layer"]));
 }
 }  // namespace
 
@@ -60,7 +60,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const Json& node, const std:
         ReadIdentity(*obj, node);
         ReadTransform(*obj, node);
         if (node.contains("active")) obj->activeSelf_ = node["active"].get<bool>();
-        if (node.contains("id")) ctx_.ids[node["id"].get<long long>()] = obj.get();
+        if (node.contains("id")) ctx_.ids[JsonToInt64(node["id"])] = obj.get();
 
         if (node.contains("overrides")) {
             for (auto& [typeName, fields] : node["overrides"].items()) {
@@ -94,7 +94,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const Json& node, const std:
                 std::unique_ptr<Component> c = type->createComponent();
                 c->gameObject_ = obj.get();
                 c->enabled_ = cj.value("enabled", true);
-                if (cj.contains("id")) ctx_.ids[cj["id"].get<long long>()] = c.get();
+                if (cj.contains("id")) ctx_.ids[JsonToInt64(cj["id"])] = c.get();
                 if (cj.contains("fields")) pending_.push_back({c.get(), type, &cj["fields"], cpath + "/fields"});
                 obj->components_.push_back(std::move(c));
             }
@@ -218,7 +218,11 @@ int BuildSceneContents(Scene* scene, const Json& doc, const std::string& file) {
             if (auto o = b.BuildNode(objs[i], "/objects/" + std::to_string(i))) roots.push_back(std::move(o));
     }
     b.ApplyFields();
-    for (auto& r : roots) World::Attach(std::move(r), nullptr, scene);
+    // Every object of the file exists before any of them wakes, so look-ups by name, tag or type
+    // in Awake and OnEnable see the whole scene.
+    std::vector<GameObject*> attached;
+    for (auto& r : roots) attached.push_back(World::Attach(std::move(r), nullptr, scene, false));
+    Lifecycle::Activate(attached);
     return b.errors();
 }
 

@@ -32,7 +32,7 @@ SliceBorder BorderOf(const Sprite& sprite) {
         const Json& e = doc.at("sprites").at(sprite.name);
         if (e.contains("border")) {
             const Json& v = e["border"];
-            b = {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), v.at(3).get<float>()};
+            b = {JsonToFloat(v.at(0)), JsonToFloat(v.at(1)), JsonToFloat(v.at(2)), JsonToFloat(v.at(3))};
         }
     } catch (const std::exception&) {
         // No sheet data: a sprite made at run time, drawn without slices.

@@ -1,6 +1,7 @@
 #pragma once
-// Reading a player's file that cannot be used: it is kept beside itself as <file>.bad before the
-// caller falls back to defaults, so the next save does not destroy the only copy of it.
+// Reading a player's file that cannot be used: it is kept beside itself as <file>.<n>.bad (n counting
+// up) before the caller falls back to defaults, so the next save does not destroy the only copy of
+// it. The last few copies are kept; an empty file is unusable too (a write cut short by a power cut).
 #include <filesystem>
 #include <optional>
 
@@ -8,13 +9,18 @@
 
 namespace BaseTool {
 
-// Copies path to path.bad (replacing an older one) and logs where it went.
-void KeepBadCopy(const std::filesystem::path& path);
+inline constexpr std::size_t kKeptBadCopies = 5;
+
+// Copies path under the next free number, drops the oldest copies beyond the handful kept and logs
+// where it went; the copy's path, or empty when it could not be made.
+std::filesystem::path KeepBadCopy(const std::filesystem::path& path);
 
 template <RecordJson::IsRecord T>
 std::optional<T> ReadRecordKeepingBadCopy(const std::filesystem::path& path) {
     RecordRead<T> read = FileHandler::ReadRecord<T>(path);
-    if (read.status == ReadStatus::Unreadable || read.status == ReadStatus::Corrupt) KeepBadCopy(path);
+    if (read.status == ReadStatus::Empty) FileHandler::LogFailure(FileHandler::kToObjectError, path, "the file is empty");
+    if (read.status == ReadStatus::Unreadable || read.status == ReadStatus::Corrupt || read.status == ReadStatus::Empty)
+        KeepBadCopy(path);
     return std::move(read.record);
 }
 

@@ -1,10 +1,14 @@
 #include "game/framework/file_handler.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -56,23 +60,51 @@ bool FileHandler::WriteFile(const fs::path& path, std::string_view content) {
     return WriteText(path, content);
 }
 
+namespace {
+// Writes all of content to a new file and flushes it to the disk; errno tells why when false.
+bool WriteDurably(const fs::path& path, std::string_view content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* at = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int saved = n < 0 ? errno : EIO;
+            ::close(fd);
+            errno = saved;
+            return false;
+        }
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+// The rename itself is only on the disk once its folder is flushed too.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
 bool FileHandler::WriteText(const fs::path& path, std::string_view content) {
     fs::path temporary = path;
     temporary += ".tmp";
     std::error_code ignored;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            LogFailure(kWriteError, path, std::strerror(errno));
-            return false;
-        }
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            LogFailure(kWriteError, path, std::strerror(errno));
-            fs::remove(temporary, ignored);
-            return false;
-        }
+    if (!WriteDurably(temporary, content)) {
+        LogFailure(kWriteError, path, std::strerror(errno));
+        fs::remove(temporary, ignored);
+        return false;
     }
     std::error_code ec;
     fs::rename(temporary, path, ec);
@@ -81,7 +113,21 @@ bool FileHandler::WriteText(const fs::path& path, std::string_view content) {
         fs::remove(temporary, ignored);
         return false;
     }
+    SyncFolder(path.parent_path());
     return true;
+}
+
+void FileHandler::RemoveTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".tmp" && it->is_regular_file(typeError)) leftovers.push_back(it->path());
+    }
+    for (const fs::path& p : leftovers) {
+        std::error_code ignored;
+        if (fs::remove(p, ignored)) engine::Log::Info("Removed the leftover of an interrupted write " + p.string());
+    }
 }
 
 bool FileHandler::CreateFolderFor(const fs::path& path) {

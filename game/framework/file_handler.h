@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/json.h"
 #include "game/framework/record_json.h"
 
 namespace BaseTool {
@@ -53,7 +54,7 @@ public:
         if (!text) return {std::nullopt, status};
         if (text->empty()) return {std::nullopt, ReadStatus::Empty};
         try {
-            return {RecordJson::Json::parse(*text).template get<T>(), ReadStatus::Read};
+            return {engine::ParseJson(*text).template get<T>(), ReadStatus::Read};
         } catch (const std::exception& e) {
             LogFailure(kToObjectError, path, e.what());
             return {std::nullopt, ReadStatus::Corrupt};
@@ -74,6 +75,9 @@ public:
         }
         return WriteFile(path, text);
     }
+
+    // Removes the "<file>.tmp" files a write that was killed before its rename left in folder.
+    static void RemoveTemporaryFiles(const std::filesystem::path& folder);
 
     // Replaces every occurrence of oldContent; an empty oldContent or a missing file changes nothing.
     static void ReplaceContent(const std::filesystem::path& filePath, std::string_view oldContent,

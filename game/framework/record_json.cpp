@@ -1,10 +1,21 @@
 #include "game/framework/record_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace BaseTool::RecordJson {
 namespace {
+template <class Real> Real Writable(Real v) {
+    if (std::isfinite(v)) return v;
+    Real written = std::isnan(v) ? Real(0) : std::copysign(std::numeric_limits<Real>::max(), v);
+    engine::Log::Warning("A saved record holds the real " + Json(static_cast<double>(v)).dump() + " (not finite); it is written as " +
+                         Json(static_cast<double>(written)).dump());
+    return written;
+}
+
 const char* KindOf(const Json& j) {
     if (j.is_number_float()) return "a real number";
     if (j.is_number()) return "an integer";
@@ -16,19 +27,23 @@ void ThrowMismatch(std::string_view expected, const Json& found) {
     throw ConversionError("expected " + std::string(expected) + ", found " + KindOf(found) + " " + found.dump());
 }
 
+void WarnUndefinedEnumValue(const Json& found) {
+    engine::Log::Warning("A saved record holds " + found.dump() + ", which its field does not define; the default is kept");
+}
+
 void RequireObject(const Json& j) {
     if (!j.is_object()) ThrowMismatch("an object", j);
 }
 
 Json ToJson(float v) {
-    if (!std::isfinite(v)) return static_cast<double>(v);  // written as null, as the writer does for both
+    v = Writable(v);
     char text[32];
     auto [end, ec] = std::to_chars(text, text + sizeof text, v);
     double shortest = 0;
     std::from_chars(text, end, shortest);
     return shortest;
 }
-Json ToJson(double v) { return v; }
+Json ToJson(double v) { return Writable(v); }
 Json ToJson(bool v) { return v; }
 Json ToJson(const std::string& v) { return v; }
 Json ToJson(const engine::Vec3& v) {
@@ -46,8 +61,11 @@ void FromJson(const Json& j, double& v) {
 void FromJson(const Json& j, float& v) {
     double d = 0;
     FromJson(j, d);
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) ThrowMismatch("a real number in range", j);
-    v = static_cast<float>(d);
+    // The largest float is written in its shortest form, which reads back a hair above it.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kRoundsToMax = kMax * (1.0 + 0x1p-25);
+    if (!(std::fabs(d) < kRoundsToMax)) ThrowMismatch("a real number in range", j);
+    v = static_cast<float>(std::clamp(d, -kMax, kMax));
 }
 void FromJson(const Json& j, bool& v) {
     if (!j.is_boolean()) ThrowMismatch("true or false", j);

@@ -2,10 +2,15 @@
 // The JSON form of a saved record: one object per record, keys in declaration order, enums as
 // their integers, lists as arrays, nested records as objects, Vec3 as {x, y, z}. Reading overlays
 // the keys present onto a record that starts with its defaults and skips keys it does not know;
-// a present key of the wrong type throws ConversionError naming the key.
+// a present key of the wrong type throws ConversionError naming the key. An enumeration value the
+// type does not define is bad input too, but only that field keeps its default (with a warning).
+// The writer never writes what the reader refuses: a non-finite real is written clamped (NaN as
+// 0), with a warning.
 //
 // Each record declares its fields once, next to the type and in its namespace:
 //     MIMIC_RECORD(GameSettings, BGM, Ambient, Effect, EnemyDeadAutoLock, SkillButtonOffset)
+// and each enumeration a record stores says which values it defines, next to the enumeration:
+//     constexpr bool IsRecordEnumValue(QuestState s) { return s >= QuestState::Wait && s <= QuestState::Completed; }
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -33,7 +38,14 @@ template <class T>
 concept IsRecord = std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
                    requires(Json& j, const T& record) { to_json(j, record); };
 
+// An enumeration a record may store.
+template <class T>
+concept RecordEnum = std::is_enum_v<T> && requires(T v) {
+    { IsRecordEnumValue(v) } -> std::convertible_to<bool>;
+};
+
 [[noreturn]] void ThrowMismatch(std::string_view expected, const Json& found);
+void WarnUndefinedEnumValue(const Json& found);
 void RequireObject(const Json& j);
 
 // Writing.
@@ -47,8 +59,7 @@ template <std::integral T>
 Json ToJson(T v) {
     return v;
 }
-template <class T>
-    requires std::is_enum_v<T>
+template <RecordEnum T>
 Json ToJson(T v) {
     return static_cast<std::underlying_type_t<T>>(v);
 }
@@ -72,11 +83,14 @@ void FromJson(const Json& j, T& v) {
     if (!fits) ThrowMismatch("an integer in range", j);
     v = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
 }
-template <class T>
-    requires std::is_enum_v<T>
+template <RecordEnum T>
 void FromJson(const Json& j, T& v) {
     std::underlying_type_t<T> raw{};
     FromJson(j, raw);
+    if (!IsRecordEnumValue(static_cast<T>(raw))) {
+        WarnUndefinedEnumValue(j);
+        return;
+    }
     v = static_cast<T>(raw);
 }
 template <class T>

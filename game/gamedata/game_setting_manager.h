@@ -17,7 +17,7 @@ public:
 
     GameSettings settings;
 
-    // Takes the file's record when there is a usable one; a broken file is kept as .bad.
+    // Takes the file's record when there is a usable one; a broken file is kept as <file>.<n>.bad.
     void loadSettings();
     // Writes the record (creating the folder); false when it could not be written.
     bool saveSettings();

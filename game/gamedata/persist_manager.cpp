@@ -52,7 +52,20 @@ void PersistManager::FindParticipants() {
 
 bool PersistManager::Save() { return Save(autoSaveSlot); }
 
+bool PersistManager::ValidSlot(int slot, std::string_view doing) const {
+    if (slot >= 0 && slot < slotCount) return true;
+    engine::Log::Error("Cannot " + std::string(doing) + " save slot " + std::to_string(slot) + ": the slots are 0 to " +
+                       std::to_string(slotCount - 1));
+    return false;
+}
+
+void PersistManager::ClearLeftovers(int slot) const {
+    BaseTool::FileHandler::RemoveTemporaryFiles(fs::path(GetFilePath(slot)).parent_path());
+}
+
 bool PersistManager::Save(int slot) {
+    if (!ValidSlot(slot, "write")) return false;
+    ClearLeftovers(slot);
     {
         TargetsReleaser release{persistentTargets};
         FindParticipants();
@@ -69,6 +82,8 @@ bool PersistManager::Save(int slot) {
 bool PersistManager::Load() { return Load(autoSaveSlot); }
 
 bool PersistManager::Load(int slot) {
+    if (!ValidSlot(slot, "read")) return false;
+    ClearLeftovers(slot);
     std::optional<PersistentData> read = BaseTool::ReadRecordKeepingBadCopy<PersistentData>(GetFilePath(slot));
     if (!read) {
         gameData = PersistentData{};
@@ -92,8 +107,10 @@ std::string PersistManager::GetFilePath(int slot, std::string_view fileName) con
 bool PersistManager::HasContinueData() const { return HasData(autoSaveSlot); }
 
 bool PersistManager::HasData(int slot) const {
+    if (slot < 0 || slot >= slotCount) return false;
     std::error_code ec;
-    return fs::exists(GetFilePath(slot), ec);
+    std::uintmax_t size = fs::file_size(GetFilePath(slot), ec);
+    return !ec && size > 0;
 }
 
 std::map<int, std::optional<UI::BindData::SaveSlotData>> PersistManager::GetSaveSlotSummary() const {

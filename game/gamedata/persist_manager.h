@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view saveFileName = "data.dat";
     static constexpr std::string_view saveSummaryFileName = "summary.dat";
     static constexpr int autoSaveSlot = 0;
+    static constexpr int slotCount = 4;  // slots 0 to 3; any other number is refused with an error line
     // Set when the manager is created, from the persistent data folder.
     inline static std::string saveFolder;
     inline static std::string ContinuePath;
@@ -42,6 +43,7 @@ public:
 
     bool Save();
     // Writes data.dat and, only once that succeeded, summary.dat. False when the record was not written.
+    // Temporary files a killed save left in the slot are removed first (a load does the same).
     bool Save(int slot);
     bool Load();
     // False when the slot held no usable record; the current record is then a new one.
@@ -51,6 +53,7 @@ public:
     std::string GetFilePath(int slot) const;
     std::string GetFilePath(int slot, std::string_view fileName) const;
     bool HasContinueData() const;
+    // A data.dat with something in it (an empty one is a write cut short).
     bool HasData(int slot) const;
     // Every slot folder under saveData, by number; a folder without a readable summary maps to none.
     std::map<int, std::optional<UI::BindData::SaveSlotData>> GetSaveSlotSummary() const;
@@ -63,6 +66,8 @@ private:
     PersistManager();
     ~PersistManager() = default;
     void FindParticipants();
+    bool ValidSlot(int slot, std::string_view doing) const;
+    void ClearLeftovers(int slot) const;
 };
 
 }  // namespace GameData::Persistent

@@ -5,3 +5,4 @@ enum class QuestState : int {
     Deliverable = 1,  // every counter at or above its target
     Completed = 2,    // delivered and paid
 };
+constexpr bool IsRecordEnumValue(QuestState s) { return s >= QuestState::Wait && s <= QuestState::Completed; }

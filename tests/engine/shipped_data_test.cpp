@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         UseRealAssets();
-        ASSERT_TRUE(render::Init(render::BackendOptions{}));
+        ASSERT_TRUE(render::Init({true, 960, 540, "test"}));
     }
     void TearDown() override {
         WorldTest::TearDown();

@@ -74,6 +74,10 @@ bool LanguageManager::isRegistered(const LocalizationComponent* component) const
 
 void LanguageManager::initText() {
     loadSettings();
+    loadText();
+}
+
+void LanguageManager::loadText() {
     if (!IsDefinedLanguage(settings.currentLanguage)) {
         engine::Log::Warning("Unknown language " + ToString(settings.currentLanguage) + "; using " +
                              ToString(LanguageSettings{}.currentLanguage));

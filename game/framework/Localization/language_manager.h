@@ -43,6 +43,9 @@ public:
 
     // Reads the stored language, reloads its tables and refreshes every registered component.
     void initText();
+    // Reloads the tables of the language in settings (falling back to zh when it is none of the
+    // eleven) and refreshes every registered component; the settings file is not read.
+    void loadText();
     bool saveSettings();
     void loadSettings();
     // "Language/Content/<language>/".

@@ -23,5 +23,6 @@ inline constexpr std::array<LanguageType, 11> kAllLanguages{
     LanguageType::ru,  LanguageType::pt, LanguageType::de, LanguageType::it,  LanguageType::pl};
 
 bool IsDefinedLanguage(LanguageType language);
+inline bool IsRecordEnumValue(LanguageType language) { return IsDefinedLanguage(language); }
 // The member name; a value outside the eleven gives its decimal number.
 std::string ToString(LanguageType language);

@@ -1,5 +1,6 @@
 #include "game/framework/Localization/localization_text.h"
 
+#include "engine/core/log.h"
 #include "engine/reflect/registry.h"
 #include "game/framework/Localization/language_manager.h"
 
@@ -36,10 +37,18 @@ void LanguageDropDown::OnDestroy() {
 }
 
 void LanguageDropDown::changeValue(int index) {
+    LanguageType language = static_cast<LanguageType>(index);
+    if (!IsDefinedLanguage(language)) {
+        engine::Log::Error("There is no language " + std::to_string(index) + "; the language stays " +
+                           ToString(LanguageManager::instance().settings.currentLanguage));
+        return;
+    }
     LanguageManager& manager = LanguageManager::instance();
-    manager.settings.currentLanguage = static_cast<LanguageType>(index);
-    manager.saveSettings();
-    manager.initText();
+    manager.settings.currentLanguage = language;
+    // The choice holds for this run even when it cannot be stored; it is not read back from the file.
+    if (!manager.saveSettings())
+        engine::Log::Error("The language " + ToString(language) + " could not be stored; it holds until the game closes");
+    manager.loadText();
 }
 
 MIMIC_REGISTER(LocalizationText) {

@@ -21,6 +21,8 @@ std::string Unescape(std::string_view text) {
 }  // namespace
 
 TextTable ParseTextTable(std::string_view title, std::string_view text) {
+    // Editors may start a UTF-8 file with a byte-order mark; it is no part of the first key.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     TextTable table;
     std::size_t start = 0;
     while (true) {

@@ -27,7 +27,7 @@ class InterfaceDrawTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        ASSERT_TRUE(render::Init(render::BackendOptions{}));
+        ASSERT_TRUE(render::Init({true, 960, 540, "test"}));
         canvas_ = MakeCanvas();
     }
     void TearDown() override {

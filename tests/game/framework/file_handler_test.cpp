@@ -161,15 +161,47 @@ TEST_F(FileHandlerTest, AnUnusableRecordIsKeptAsBadBesideItself) {
     fs::path path = folder / "record.dat";
     WriteText(path, "{ broken");
     EXPECT_FALSE(BaseTool::ReadRecordKeepingBadCopy<Sample>(path));
-    EXPECT_EQ(ReadText(folder / "record.dat.bad"), "{ broken");
+    EXPECT_EQ(ReadText(folder / "record.dat.1.bad"), "{ broken");
     EXPECT_EQ(ReadText(path), "{ broken");
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "record.dat.bad"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "record.dat.1.bad"));
 
-    WriteText(folder / "empty.dat", "");
-    EXPECT_FALSE(BaseTool::ReadRecordKeepingBadCopy<Sample>(folder / "empty.dat"));
     EXPECT_FALSE(BaseTool::ReadRecordKeepingBadCopy<Sample>(folder / "missing.dat"));
-    EXPECT_FALSE(fs::exists(folder / "empty.dat.bad"));
-    EXPECT_FALSE(fs::exists(folder / "missing.dat.bad"));
+    EXPECT_FALSE(fs::exists(folder / "missing.dat.1.bad"));
+}
+
+TEST_F(FileHandlerTest, AZeroLengthRecordIsCorruptAndKept) {
+    // What a power cut between creating and filling a file leaves.
+    fs::path path = folder / "data.dat";
+    WriteText(path, "");
+    EXPECT_FALSE(BaseTool::ReadRecordKeepingBadCopy<Sample>(path));
+    EXPECT_TRUE(HasErrorLine(FileHandler::kToObjectError, path));
+    EXPECT_TRUE(fs::exists(folder / "data.dat.1.bad"));
+}
+
+TEST_F(FileHandlerTest, EachBadCopyKeepsItsOwnNameAndOnlyTheLastFewAreKept) {
+    fs::path path = folder / "data.dat";
+    for (int round = 1; round <= 7; ++round) {
+        WriteText(path, "{ broken " + std::to_string(round));
+        EXPECT_FALSE(BaseTool::ReadRecordKeepingBadCopy<Sample>(path));
+    }
+    for (int round = 1; round <= 7; ++round) {
+        fs::path copy = folder / ("data.dat." + std::to_string(round) + ".bad");
+        if (round <= 7 - static_cast<int>(BaseTool::kKeptBadCopies))
+            EXPECT_FALSE(fs::exists(copy)) << copy;
+        else
+            EXPECT_EQ(ReadText(copy), "{ broken " + std::to_string(round));
+    }
+}
+
+TEST_F(FileHandlerTest, NestingBeyondTheLimitIsACorruptFileNotACrash) {
+    fs::path path = folder / "record.dat";
+    WriteText(path, std::string(160000, '['));
+    EXPECT_EQ(FileHandler::ReadRecord<Sample>(path).status, ReadStatus::Corrupt);
+    EXPECT_TRUE(HasErrorLine(FileHandler::kToObjectError, path));
+    // The limit itself still reads: an object whose field nests to exactly the limit.
+    WriteText(path, "{\"unknown\": " + std::string(engine::kMaxJsonDepth - 1, '[') +
+                        std::string(engine::kMaxJsonDepth - 1, ']') + "}");
+    EXPECT_EQ(FileHandler::ReadRecord<Sample>(path).status, ReadStatus::Read);
 }
 
 }  // namespace

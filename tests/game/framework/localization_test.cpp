@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"EmptyText", "blank:", {{"blank", ""}}},
         TableCase{"EmptyKey", ":nameless", {{"", "nameless"}}},
         TableCase{"UnicodeTexts", "Title:拟态\nBye:До свидания", {{"Title", "拟态"}, {"Bye", "До свидания"}}},
-        TableCase{"NoLineEndAtTheEnd", "last:entry", {{"last", "entry"}}}),
+        TableCase{"NoLineEndAtTheEnd", "last:entry", {{"last", "entry"}}},
+        TableCase{"ByteOrderMarkIsNoPartOfTheFirstKey", "\xEF\xBB\xBF" "a:1\nb:2", {{"a", "1"}, {"b", "2"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextTable, ARepeatedKeyKeepsTheFirstEntryAndWarns) {
@@ -162,12 +163,22 @@ TEST_F(LanguageManagerTest, AStoredLanguageOutsideTheElevenFallsBackToTheDefault
     EXPECT_EQ(manager().getText("UI", "Back"), "返回");
 }
 
+TEST_F(LanguageManagerTest, ALanguageOutsideTheElevenInMemoryFallsBackToTheDefaultAtInitText) {
+    manager().settings.currentLanguage = static_cast<LanguageType>(42);  // no settings file to read instead
+    LogCapture log;
+    manager().initText();
+    EXPECT_EQ(manager().settings.currentLanguage, LanguageType::zh);
+    EXPECT_EQ(manager().getText("UI", "Back"), "返回");
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "42"));
+    EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
 TEST_F(LanguageManagerTest, ABrokenSettingsFileIsKeptAsBadAndTheDefaultIsUsed) {
     WriteText(settingsFile(), "{\"currentLanguage\": ");
     LogCapture log;
     EXPECT_EQ(manager().settings.currentLanguage, LanguageType::zh);
     EXPECT_TRUE(log.contains(LogLevel::Error, BaseTool::FileHandler::kToObjectError));
-    EXPECT_EQ(ReadText(settingsFile().string() + ".bad"), "{\"currentLanguage\": ");
+    EXPECT_EQ(ReadText(settingsFile().string() + ".1.bad"), "{\"currentLanguage\": ");
 }
 
 TEST_F(LanguageManagerTest, TwoResourcesWithOneNameKeepTheFirst) {

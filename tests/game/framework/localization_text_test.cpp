@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "engine/ui/world_text.h"
@@ -55,4 +59,33 @@ TEST_F(LocalizationTextTest, ChoosingALanguageRefreshesEveryTextAlsoInactiveOnes
     // A fresh process reads the saved language back.
     LanguageManager::ResetForTests();
     EXPECT_EQ(LanguageManager::instance().getTextByFullPath("End/End2"), "The Mimic Remains");
+}
+
+TEST_F(LocalizationTextTest, AChoiceOutsideTheElevenLanguagesIsRefused) {
+    GameObject* choice = World::CreateGameObject("Language");
+    auto* dropdown = choice->AddComponent<LanguageDropDown>();
+    LogCapture log;
+    for (int index : {42, 11, -1}) dropdown->changeValue(index);
+    EXPECT_EQ(LanguageManager::instance().settings.currentLanguage, LanguageType::zh);
+    EXPECT_FALSE(std::filesystem::exists(persistent_ / "settings" / "languageSettings.dat"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "42"));
+}
+
+TEST_F(LocalizationTextTest, AChoiceThatCannotBeStoredHoldsInMemoryWithOneErrorLine) {
+    // The stored choice stays readable while a new one cannot be written: a folder is in the way of
+    // the temporary file.
+    std::filesystem::create_directories(persistent_ / "settings" / "languageSettings.dat.tmp");
+    std::ofstream(persistent_ / "settings" / "languageSettings.dat") << R"({"currentLanguage": 0})";
+    ui::Text* title = Label("Title", "End/End1");
+    GameObject* choice = World::CreateGameObject("Language");
+    auto* dropdown = choice->AddComponent<LanguageDropDown>();
+    Frames(1);
+    LogCapture log;
+    dropdown->changeValue(1);  // English
+    EXPECT_EQ(LanguageManager::instance().settings.currentLanguage, LanguageType::en);
+    EXPECT_EQ(title->text, "Out Into the Light");
+    int heldLines = 0;
+    for (const auto& line : log.lines())
+        if (line.level == LogLevel::Error && line.text.find("holds until the game closes") != std::string::npos) ++heldLines;
+    EXPECT_EQ(heldLines, 1);
 }

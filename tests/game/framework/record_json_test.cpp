@@ -2,7 +2,10 @@
 
 #include <climits>
 
+#include "engine/core/log.h"
+#include "game/framework/Localization/language_settings.h"
 #include "game/framework/class_util.h"
+#include "game/gamedata/quest.h"
 #include "game/framework/record_json.h"
 #include "tests/game/framework/test_records.h"
 
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongType{"IntOutOfRange", R"({"number": 4294967296})", "'number'"},
                       WrongType{"RealAsString", R"({"ratio": "half"})", "'ratio'"},
                       WrongType{"RealOutOfRange", R"({"ratio": 1e300})", "'ratio'"},
+                      WrongType{"RealOutOfRangeBelow", R"({"ratio": -1e300})", "'ratio'"},
                       WrongType{"BoolAsInt", R"({"flag": 1})", "'flag'"},
                       WrongType{"StringAsNull", R"({"text": null})", "'text'"},
                       WrongType{"EnumAsName", R"({"mood": "Angry"})", "'mood'"},
@@ -81,6 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongType{"TopLevelArray", R"([1, 2])", "object"},
                       WrongType{"TopLevelString", R"("text")", "object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordJson, AnEnumValueTheTypeDoesNotDefineKeepsTheDefaultWithAWarning) {
+    for (const char* value : {"1", "9", "-1", "2147483647"}) {
+        engine::LogCapture log;
+        Sample s = Json::parse(std::string(R"({"number": 3, "mood": )") + value + "}").get<Sample>();
+        EXPECT_EQ(s.mood, Mood::Calm) << value;
+        EXPECT_EQ(s.number, 3) << value;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, value)) << value;
+    }
+    Quest quest = Json::parse(R"({"state": 9})").get<Quest>();
+    EXPECT_EQ(quest.state, QuestState::Wait);
+    EXPECT_EQ(Json::parse(R"({"currentLanguage": 42})").get<LanguageSettings>().currentLanguage, LanguageType::zh);
+}
 
 TEST(ClassUtil, DeepCopySharesNothingWithItsSource) {
     Sample source;

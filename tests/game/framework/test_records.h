@@ -9,6 +9,7 @@
 namespace testrecords {
 
 enum class Mood : int { Calm = 0, Angry = 2 };
+constexpr bool IsRecordEnumValue(Mood m) { return m == Mood::Calm || m == Mood::Angry; }
 
 struct Inner {
     std::string label = "inner";

@@ -71,7 +71,7 @@ TEST_F(GameSettingsTest, ABrokenFileGivesTheDefaultsAndIsKeptAsBad) {
     LogCapture log;
     EXPECT_EQ(GameSettingManager::instance().settings, GameSettings{});
     EXPECT_TRUE(log.contains(LogLevel::Error, std::string(BaseTool::FileHandler::kToObjectError) + file().string()));
-    EXPECT_EQ(ReadText(file().string() + ".bad"), R"({"BGM": "loud"})");
+    EXPECT_EQ(ReadText(file().string() + ".1.bad"), R"({"BGM": "loud"})");
 }
 
 }  // namespace

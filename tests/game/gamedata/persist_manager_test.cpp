@@ -152,6 +152,49 @@ TEST_F(PersistManagerTest, SummariesListOnlySlotFoldersAndKeepAMissingSummaryAsN
     EXPECT_FALSE(summaries.at(3));
 }
 
+TEST_F(PersistManagerTest, AFolderNamedWithALeadingZeroIsNoSlotEvenWithAValidSummary) {
+    manager().Save(2);
+    fs::create_directories(folder / "saveData" / "01");
+    fs::copy_file(slotFile(2, "summary.dat"), folder / "saveData" / "01" / "summary.dat");
+    auto summaries = manager().GetSaveSlotSummary();
+    EXPECT_FALSE(summaries.contains(1));
+    EXPECT_EQ(summaries.size(), 1u);
+}
+
+TEST_F(PersistManagerTest, SlotNumbersOutsideTheFourAreRefusedWithAnErrorLine) {
+    manager().gameData.deadCount = 4;
+    for (int slot : {-1, 4, INT_MIN}) {
+        LogCapture log;
+        EXPECT_FALSE(manager().Save(slot)) << slot;
+        EXPECT_FALSE(manager().Load(slot)) << slot;
+        EXPECT_FALSE(manager().HasData(slot)) << slot;
+        EXPECT_TRUE(log.contains(LogLevel::Error, "save slot " + std::to_string(slot))) << slot;
+    }
+    EXPECT_EQ(manager().gameData.deadCount, 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "saveData"), fs::directory_iterator()), 0);
+}
+
+TEST_F(PersistManagerTest, AnEmptySaveIsNoDataAndIsKeptAsBad) {
+    WriteText(slotFile(0, "data.dat"), "");
+    EXPECT_FALSE(manager().HasContinueData());
+    LogCapture log;
+    EXPECT_FALSE(manager().Load());
+    EXPECT_TRUE(log.contains(LogLevel::Error, slotFile(0, "data.dat").string()));
+    EXPECT_TRUE(fs::exists(slotFile(0, "data.dat.1.bad")));
+}
+
+TEST_F(PersistManagerTest, LeftoversOfAKilledSaveGoAtTheSlotsNextSaveOrLoad) {
+    for (bool save : {true, false}) {
+        WriteText(slotFile(1, "data.dat.tmp"), "{\"deadCount\": 1");
+        WriteText(slotFile(1, "summary.dat.tmp"), "");
+        WriteText(slotFile(2, "data.dat.tmp"), "another slot's");
+        save ? manager().Save(1) : manager().Load(1);
+        EXPECT_FALSE(fs::exists(slotFile(1, "data.dat.tmp"))) << save;
+        EXPECT_FALSE(fs::exists(slotFile(1, "summary.dat.tmp"))) << save;
+        EXPECT_TRUE(fs::exists(slotFile(2, "data.dat.tmp"))) << save;
+    }
+}
+
 TEST_F(PersistManagerTest, LoadingAMissingSlotGivesANewRecordAndCallsNoParticipant) {
     struct Participant : IPersistentData {
         int loads = 0;
@@ -219,7 +262,7 @@ TEST_F(PersistManagerTest, ACorruptSaveIsKeptAsBadAndSurvivesTheNextSave) {
                                                   slotFile(0, "data.dat").string() + "\n"));
     EXPECT_EQ(manager().gameData, PersistentData{});
     ASSERT_TRUE(manager().Save());
-    EXPECT_EQ(ReadText(slotFile(0, "data.dat.bad")), broken);
+    EXPECT_EQ(ReadText(slotFile(0, "data.dat.1.bad")), broken);
     EXPECT_NE(ReadText(slotFile(0, "data.dat")), broken);
 }
 
