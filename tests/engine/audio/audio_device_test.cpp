@@ -108,5 +108,6 @@ TEST_F(AudioDeviceTest, AStalledGameThreadLeavesNoGapInTheDevicesStream) {
     auto gap = std::find_if(first, last, [](float v) { return v != 0.25f; });
     EXPECT_EQ(gap, last) << "the stream breaks at frame " << (gap - samples.begin()) / 2;
     // The sound went on through the stall, not only before it.
+    RecordProperty("unbrokenFrames", static_cast<int>((last - first) / 2));
     EXPECT_GT((last - first) / 2, audio::kSampleRate / 2);
 }
