@@ -6,7 +6,12 @@
 
 namespace SkillCalls {
 
-bool Check(Skill& skill) { return skill.Check(); }
+// A slot without skill data fires nothing: it is never ready, so that a monster does not spend
+// its steering tick "firing" an empty slot.
+bool Check(Skill& skill) {
+    const auto& data = skill.SkillSet();
+    return data && !data->skills.empty() && skill.Check();
+}
 
 int Stamina(Skill& skill) {
     const auto& data = skill.SkillSet();

@@ -6,6 +6,7 @@
 #include "actor_fixture.h"
 #include "engine/core/lifecycle.h"
 #include "engine/input/input_system.h"
+#include "engine/input/pointer.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "game/actors/input/player_input_handler.h"
@@ -13,6 +14,7 @@
 #include "game/actors/skills/simple_movers.h"
 #include "game/dungeon/generator/room_generators.h"
 #include "game/gamedata/game_setting_manager.h"
+#include "support/ui_builders.h"
 
 using namespace engine;
 using engine::input::ActionPhase;
@@ -336,6 +338,46 @@ TEST_F(PlayerInputTest, SkipIsNotBoundToTheSubmitKey) {
     input::InputAction* skip = input::InputSystem::FindAction("Skip");
     ASSERT_NE(skip, nullptr);
     for (const auto& b : skip->bindings()) EXPECT_NE(b.path, "<Keyboard>/space");
+}
+
+}  // namespace
+
+
+namespace {
+
+// The receiver sits after the stick on the joystick's object: when the bus carries the drag, the
+// stick has already moved, so the hero reads this drag's value and not the last one.
+TEST_F(PlayerInputTest, JoystickDragReachesTheHeroWithTheMovedValue) {
+    render::Shutdown();
+    render::BackendOptions screen;
+    screen.headless = true;
+    screen.width = 960;
+    screen.height = 540;
+    ASSERT_TRUE(render::Init(screen));
+    ASSERT_TRUE(input::InputSystem::LoadActionsFromJson(Json::parse(R"({"maps": [{"name": "Player", "actions": [
+        {"name": "Attack", "type": "Button", "bindings": [{"path": "<Gamepad>/buttonWest"}]}]}]})"), "test"));
+    GameObject* canvas = testing_support::MakeCanvas();
+    GameObject* o = testing_support::MakeImage(canvas, "Joystick", {-600, -200}, {300, 300})->gameObject();
+    testing_support::MakeImage(o, "Knob", {0, 0}, {100, 100});
+    auto* stick = o->AddComponent<input::OnScreenStick>();
+    stick->movementRange = 100;
+    o->AddComponent<ScreenPointerReciver>();
+    ScriptedHero* h = Hero();
+    auto pointer = [](input::PointerPhase phase, Vec2 at) {
+        input::Pointers::Queue({0, phase, testing_support::ScreenOf(at), 0});
+    };
+    pointer(input::PointerPhase::Down, {-600 + 50, -200});
+    Frames(1);
+    EXPECT_FLOAT_EQ(h->GetMove().x, 0.5f);
+    pointer(input::PointerPhase::Move, {-600, -200 + 100});
+    Frames(1);
+    EXPECT_FLOAT_EQ(h->GetMove().x, 0);
+    EXPECT_FLOAT_EQ(h->GetMove().y, 1);
+    EXPECT_FLOAT_EQ(h->GetLook().y, 1);
+    pointer(input::PointerPhase::Up, {-600, -200 + 100});
+    Frames(1);
+    EXPECT_EQ(h->GetMove(), (Vec2{0, 0}));
+    EXPECT_EQ(h->GetLastMove(), (Vec2{0, 1}));
 }
 
 }  // namespace
