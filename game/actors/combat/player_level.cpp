@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/lifecycle.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/presentation/effects/effect_manager.h"
+#include "game/presentation/ui/hud_sources.h"
 #include "game/presentation/ui/ui_manager.h"
 
 using GameData::Cache::PlayCacheManage;
@@ -27,6 +29,14 @@ int SaturatedInt(float value) {
     return static_cast<int>(value);
 }
 }  // namespace
+
+void PlayerLevelManager::Awake() {
+    SingletonMono<PlayerLevelManager>::Awake();
+    UI::BindData::HudSources::nextExp = []() -> std::optional<int> {
+        if (PlayerLevelManager* m = instance.get()) return m->nextExp;
+        return std::nullopt;
+    };
+}
 
 void PlayerLevelManager::ExpUp(int exp) {
     auto& cache = PlayCacheManage::Cache();

@@ -39,6 +39,8 @@ public:
     // panel. Negative amounts count as 0; the sum is taken in 64 bits.
     void ExpUp(int exp);
     void LevelUp(LevelUpParameter levelUpPara);
+    // Becomes the current manager and the HUD's source of the threshold.
+    void Awake() override;
     // nextExp = floor(nextExp * 1.4) in single precision, saturated at the int range.
     void UpdateNextExp();
     void RemoveCard(LevelUpParameter cardtype);

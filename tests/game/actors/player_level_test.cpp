@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/combat/player_level.h"
+#include "game/presentation/ui/hud_sources.h"
 #include "game/presentation/ui/panel_controller.h"
 #include "../presentation/ui/panel_fixture.h"
 
@@ -230,9 +231,13 @@ TEST_F(PlayerLevelTest, WithoutAManagerGiversDoNothingAndWithoutAHeroAPickStillA
     EXPECT_EQ(Cache().experience, 0);
     EXPECT_EQ(TopName(), "none");
 
+    EXPECT_EQ(UI::BindData::HudSources::NextExp(), std::nullopt) << "the HUD reads no threshold";
+
     auto* m = engine::World::CreateGameObject("Level")->AddComponent<PlayerLevelManager>();
+    EXPECT_EQ(UI::BindData::HudSources::NextExp(), std::optional<int>(500));
     m->LevelUp(LevelUpParameter::Damage);
     EXPECT_EQ(Cache().damage, 2);
+    EXPECT_EQ(UI::BindData::HudSources::NextExp(), std::optional<int>(700));
 }
 
 TEST_F(PlayerLevelTest, ClearingALevelCountsIt) {
