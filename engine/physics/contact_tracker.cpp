@@ -44,7 +44,7 @@ Collision2D MakeCollision(Collider2D* self, Rigidbody2D* selfBody, Collider2D* o
 // The two sides of one report, for the receiver `self` meeting `other`.
 void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBodyRef, const Ref<Collider2D>& otherRef,
                 const Ref<Rigidbody2D>& otherBodyRef, bool trigger, ContactStage stage, const ObservedContact* data,
-                bool flip, const std::function<bool()>& pairGoesOn) {
+                bool flip, const std::function<bool()>& pairGoesOn, bool otherMayBeGoing = false) {
     Collider2D* self = selfRef.get();
     Collider2D* other = otherRef.get();
     if (!self || !other) return;
@@ -54,7 +54,7 @@ void NotifySide(const Ref<Collider2D>& selfRef, const Ref<Rigidbody2D>& selfBody
         Collider2D* s = selfRef.get();
         Collider2D* o = otherRef.get();
         if (!s || !o) return false;
-        return stage == ContactStage::Exit || (Standing(s) && Standing(o) && pairGoesOn());
+        return stage == ContactStage::Exit || (Standing(s) && (otherMayBeGoing || Standing(o)) && pairGoesOn());
     };
     GameObject* own = self->gameObject();
     GameObject* bodyObject = ObjectOf(selfBody);
@@ -140,6 +140,16 @@ void ContactTracker::Deliver(const Key& key, ContactStage stage, const ObservedC
     NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, key.trigger, stage, data, false, goesOn);
     // A hook of the first side may have ended the pair or destroyed a party.
     it = pairs_.find(key);
+    if (stage == ContactStage::Enter && pair.a.get() && pair.b.get() && !Standing(pair.a.get()) &&
+        Standing(pair.b.get())) {
+        // The first side destroyed itself on this touch (a shot ending on what it hit): the other
+        // side still hears the touch of this step, then the exit at once, whichever side the
+        // step happened to report first. A collider merely switched off still ends the report.
+        auto always = [] { return true; };
+        NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, ContactStage::Enter, data, true, always, true);
+        NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, ContactStage::Exit, nullptr, true, always);
+        return;
+    }
     if (it == pairs_.end() || !standing()) return;
     if (stage == ContactStage::Enter) it->second.enteredB = true;
     NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, stage, data, true, goesOn);

@@ -32,6 +32,13 @@ public:
 };
 MIMIC_REGISTER(DisableOnEnter) {}
 
+// Destroys its own object on the first enter, as a shot ends on what it hits.
+class EndOnEnter : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D*) override { Destroy(gameObject()); }
+};
+MIMIC_REGISTER(EndOnEnter) {}
+
 class ThrowOnEnter : public Component {
 public:
     void OnTriggerEnter2D(Collider2D*) override { throw std::runtime_error("bad hit"); }
@@ -222,6 +229,32 @@ TEST_F(ContactsTest, DestroyedInsideAHookIsNeverReportedAgain) {
     Heard().clear();
     Steps(5);
     EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(ContactsTest, WhatAShotHitsHearsItWhicheverSideIsToldFirst) {
+    // Made in both orders, so that either side of the pair may be the one reported first.
+    for (bool shotFirst : {true, false}) {
+        Heard().clear();
+        GameObject* shot = nullptr;
+        auto makeShot = [&] {
+            shot = Make("Shot", {5, 0});
+            shot->AddComponent<EndOnEnter>();
+            Body(shot);
+            Circle(shot, 0.25f)->isTrigger = true;
+        };
+        if (shotFirst) makeShot();
+        GameObject* crate = Make("Crate", {0, 0});
+        crate->AddComponent<ContactLog>();
+        Box(crate, {1, 1}, false);
+        if (!shotFirst) makeShot();
+        Steps(1);
+        shot->setPosition({0, 0});
+        Steps(2);
+        EXPECT_EQ(Count("Crate:TriggerEnter:Shot"), 1) << (shotFirst ? "shot made first" : "crate made first");
+        EXPECT_EQ(Count("Crate:TriggerExit:Shot"), 1);
+        Destroy(crate);
+        Steps(1);
+    }
 }
 
 TEST_F(ContactsTest, AHookThatDisablesItsColliderEndsThePairCleanly) {
