@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/backend.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "game/dungeon/exit.h"
+#include "game/framework/msg_core.h"
+#include "game/gamedata/persist_manager.h"
+#include "game/presentation/ui/ui_manager.h"
+#include "game/story/story_manager.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using GameData::Persistent::PersistManager;
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fields that name a scene, in any scene, template or data asset; "level" rows of the level
+// settings too.
+const std::set<std::string> kSceneFields = {"toSceneName", "sceneName",  "newGameScene", "ContinueGameScene",
+                                            "backScene",   "endScene",   "level",        "showSceneNames"};
+
+void CollectSceneNames(const Json& j, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (kSceneFields.count(it.key())) {
+                if (it.value().is_string()) out.emplace_back(it.value().get<std::string>(), file);
+                if (it.value().is_array())
+                    for (auto& v : it.value())
+                        if (v.is_string()) out.emplace_back(v.get<std::string>(), file);
+            }
+            CollectSceneNames(it.value(), file, out);
+        }
+    } else if (j.is_array()) {
+        for (auto& v : j) CollectSceneNames(v, file, out);
+    }
+}
+
+class ShippedScenesTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UseRealAssets();
+        PersistManager::ResetForTests();
+        ASSERT_TRUE(render::Init({true, 960, 540, "test"}));
+    }
+    void TearDown() override {
+        MsgFramework::MsgCore<float>::ClearForTests();
+        UIManager::ResetForTests();
+        PersistManager::ResetForTests();
+        Time::setTimeScale(1);
+        WorldTest::TearDown();
+        render::Shutdown();
+    }
+    void ExpectNoErrors(const LogCapture& log, const std::string& where) {
+        for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << where << ": " << line.text;
+    }
+};
+
+TEST_F(ShippedScenesTest, TheTitleComesFirstAndEverySceneNamedInDataIsListed) {
+    auto names = SceneManager::SceneNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Start");
+    for (const char* road : {"Home", "LevelSelect", "Level1", "Level2", "Level3", "Arena", "End"})
+        EXPECT_TRUE(SceneManager::Exists(road)) << road;
+
+    std::vector<std::pair<std::string, std::string>> used;
+    for (const char* folder : {"scenes", "templates", "data"})
+        for (auto& e : fs::recursive_directory_iterator(fs::path(MIMIC_ASSETS_DIR) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            CollectSceneNames(Json::parse(in), fs::relative(e.path(), MIMIC_ASSETS_DIR).generic_string(), used);
+        }
+    EXPECT_FALSE(used.empty());
+    for (auto& [scene, file] : used) EXPECT_TRUE(SceneManager::Exists(scene)) << file << " names \"" << scene << "\"";
+}
+
+TEST_F(ShippedScenesTest, EverySceneRunsThreeHundredFramesWithoutAnErrorLine) {
+    for (const std::string& name : SceneManager::SceneNames()) {
+        PersistManager::ResetForTests();
+        LogCapture log;
+        ASSERT_NE(SceneManager::LoadSceneNow(name), nullptr) << name;
+        Frames(300);
+        ExpectNoErrors(log, name);
+        Time::setTimeScale(1);
+        UIManager::ResetForTests();
+    }
+}
+
+TEST_F(ShippedScenesTest, HomePlaysItsIntroOncePerSave) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    Frames(120);
+    ASSERT_NE(StoryManager::instance.get(), nullptr);
+    EXPECT_TRUE(StoryManager::instance->isShowing) << "a fresh save sees the intro";
+    EXPECT_EQ(PersistManager::instance().GetValueByKey("HomeIntro"), std::optional<std::string>("-1"))
+        << "starting the intro already marks it seen, so a skip counts";
+    // The same save enters Home again: no intro.
+    ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    Frames(120);
+    EXPECT_FALSE(StoryManager::instance->isShowing);
+    ExpectNoErrors(log, "Home");
+}
+
+TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    GameObject* exit = nullptr;
+    for (Exit* e : GameObject::FindObjectsOfType<Exit>(true))
+        if (e->toSceneName == "Home") exit = e->gameObject();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->GetComponent<Exit>()->toPos, "FromArena");
+    EXPECT_FALSE(exit->activeSelf());
+    Frames(60 * 20);
+    EXPECT_FALSE(exit->activeSelf()) << "the wave still runs";
+    Frames(60 * 14);
+    EXPECT_TRUE(exit->activeSelf()) << "the wave's end shows the exit";
+    ExpectNoErrors(log, "Arena");
+}
+
+TEST_F(ShippedScenesTest, EachEndingRowMarksItsEndingAndSaves) {
+    for (int ending : {0, 1}) {
+        PersistManager::ResetForTests();
+        ASSERT_NE(SceneManager::LoadSceneNow("End"), nullptr);
+        Frames(5);
+        GameObject* row = GameObject::FindByName(ending == 0 ? "Leave" : "Stay");
+        ASSERT_NE(row, nullptr) << ending;
+        row->GetComponent<ui::Button>()->onClick.Invoke();
+        Frames(2);
+        const auto& ends = PersistManager::instance().gameData.storyEnd;
+        EXPECT_EQ(ends[static_cast<std::size_t>(ending)].value, "1") << ending;
+        EXPECT_EQ(ends[static_cast<std::size_t>(1 - ending)].value, "0") << ending;
+        EXPECT_TRUE(GameObject::FindByName(ending == 0 ? "Ending1" : "Ending2")->activeSelf());
+        EXPECT_TRUE(GameObject::FindByName("BackToTitle")->activeSelf());
+        PersistManager::ResetForTests();
+        ASSERT_TRUE(PersistManager::instance().Load()) << "the row saved slot 0";
+        EXPECT_EQ(PersistManager::instance().gameData.storyEnd[static_cast<std::size_t>(ending)].value, "1");
+    }
+}
+
+}  // namespace
