@@ -10,6 +10,9 @@
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/story/dialogue_runner.h"
+#include "engine/story/timeline_player.h"
+#include "game/actors/input_handler.h"
 #include "game/dungeon/exit.h"
 #include "game/framework/msg_core.h"
 #include "game/gamedata/persist_manager.h"
@@ -45,6 +48,16 @@ void CollectSceneNames(const Json& j, const std::string& file, std::vector<std::
         for (auto& v : j) CollectSceneNames(v, file, out);
     }
 }
+
+// Stands in for the hero's input switch, which the cut-scenes wait for before they play.
+class HeroInputProbe : public Component, public Input::InputHandler {
+public:
+    bool working = true;
+    void Working(bool w) override { working = w; }
+    Vec2 GetMove() override { return {}; }
+    std::vector<Ref<Skill>>* GetSkillInputs() override { return nullptr; }
+    bool GetInputAttack() override { return false; }
+};
 
 class ShippedScenesTest : public testing_support::WorldTest {
 protected:
@@ -100,9 +113,17 @@ TEST_F(ShippedScenesTest, EverySceneRunsThreeHundredFramesWithoutAnErrorLine) {
 TEST_F(ShippedScenesTest, HomePlaysItsIntroOncePerSave) {
     LogCapture log;
     ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    Frames(3);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_NE(hero, nullptr) << "InitPlayer spawned the hero";
+    auto* input = hero->AddComponent<HeroInputProbe>();
     Frames(120);
     ASSERT_NE(StoryManager::instance.get(), nullptr);
     EXPECT_TRUE(StoryManager::instance->isShowing) << "a fresh save sees the intro";
+    auto* intro = GameObject::FindByName("HomeIntroPlayer")->GetComponent<story::TimelinePlayer>();
+    EXPECT_EQ(intro->state(), story::PlayState::Playing);
+    EXPECT_FALSE(input->working) << "the hero waits while the intro plays";
+    EXPECT_TRUE(GameObject::FindByName("ElderTalk")->GetComponent<story::DialogueRunner>()->isRunning());
     EXPECT_EQ(PersistManager::instance().GetValueByKey("HomeIntro"), std::optional<std::string>("-1"))
         << "starting the intro already marks it seen, so a skip counts";
     // The same save enters Home again: no intro.
