@@ -5,14 +5,19 @@
 #include <set>
 #include <string>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/backend.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
 #include "game/actors/input_handler.h"
+#include "engine/assets/asset_store.h"
+#include "engine/assets/template.h"
+#include "game/dungeon/encounters/spawners.h"
 #include "game/dungeon/exit.h"
 #include "game/framework/msg_core.h"
 #include "game/gamedata/persist_manager.h"
@@ -147,6 +152,26 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     Frames(60 * 14);
     EXPECT_TRUE(exit->activeSelf()) << "the wave's end shows the exit";
     ExpectNoErrors(log, "Arena");
+}
+
+TEST_F(ShippedScenesTest, TheBossFallingOpensTheBossRoomsExitToTheLevelSelect) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    auto trigger = AssetStore::Load<Template>("templates/BossTrigger.json");
+    ASSERT_NE(trigger, nullptr);
+    GameObject* room = Instantiate(*trigger, Vec3{9, 4.5f, 0});
+    auto* spawn = room->GetComponentInChildren<BossSpawn>();
+    ASSERT_NE(spawn, nullptr);
+    spawn->target = AssetStore::Load<Template>("templates/Boss.json");
+    Exit* exit = room->GetComponentInChildren<Exit>(true);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->toSceneName, "LevelSelect");
+    spawn->Spawn();
+    Frames(150);
+    ASSERT_NE(spawn->target_instance.get(), nullptr) << "the boss came";
+    EXPECT_FALSE(exit->gameObject()->activeSelf());
+    Destroy(spawn->target_instance.get());
+    Frames(2);
+    EXPECT_TRUE(exit->gameObject()->activeSelf());
 }
 
 TEST_F(ShippedScenesTest, EachEndingRowMarksItsEndingAndSaves) {
