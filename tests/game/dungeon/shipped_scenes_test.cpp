@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -64,6 +65,32 @@ public:
     bool GetInputAttack() override { return false; }
 };
 
+// Text paths ("Table/Key") used by scenes, templates and dialogue graphs.
+void CollectTextPaths(const Json& j, bool graph, std::set<std::string>& out) {
+    if (j.is_object()) {
+        const bool localized = j.value("type", std::string()) == "LocalizationText";
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const bool wanted = (graph && (it.key() == "text" || it.key() == "speaker")) || it.key() == "path";
+            if (wanted && it.value().is_string() && (graph || localized)) out.insert(it.value().get<std::string>());
+            if (localized && it.key() == "fields" && it.value().contains("path")) out.insert(it.value()["path"].get<std::string>());
+            CollectTextPaths(it.value(), graph, out);
+        }
+    } else if (j.is_array()) {
+        for (auto& v : j) CollectTextPaths(v, graph, out);
+    }
+}
+
+std::map<std::string, std::string> ReadTable(const fs::path& file) {
+    std::map<std::string, std::string> table;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto colon = line.find(':');
+        if (colon != std::string::npos) table[line.substr(0, colon)] = line.substr(colon + 1);
+    }
+    return table;
+}
+
 class ShippedScenesTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
@@ -101,6 +128,29 @@ TEST_F(ShippedScenesTest, TheTitleComesFirstAndEverySceneNamedInDataIsListed) {
         }
     EXPECT_FALSE(used.empty());
     for (auto& [scene, file] : used) EXPECT_TRUE(SceneManager::Exists(scene)) << file << " names \"" << scene << "\"";
+}
+
+TEST_F(ShippedScenesTest, EveryTextPathOfScenesAndGraphsResolvesInEveryLanguage) {
+    std::set<std::string> paths;
+    for (const char* folder : {"scenes", "templates", "dialogues"})
+        for (auto& e : fs::recursive_directory_iterator(fs::path(MIMIC_ASSETS_DIR) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            CollectTextPaths(Json::parse(in), std::string(folder) == "dialogues", paths);
+        }
+    ASSERT_TRUE(paths.count("Story/ShopOffer"));
+    int languages = 0;
+    for (auto& lang : fs::directory_iterator(fs::path(MIMIC_ASSETS_DIR) / "Language" / "Content")) {
+        ++languages;
+        for (const std::string& path : paths) {
+            auto slash = path.find('/');
+            ASSERT_NE(slash, std::string::npos) << path;
+            auto table = ReadTable(lang.path() / (path.substr(0, slash) + ".txt"));
+            auto it = table.find(path.substr(slash + 1));
+            EXPECT_TRUE(it != table.end() && !it->second.empty()) << lang.path().filename() << " lacks " << path;
+        }
+    }
+    EXPECT_EQ(languages, 11);
 }
 
 TEST_F(ShippedScenesTest, EverySceneRunsThreeHundredFramesWithoutAnErrorLine) {
