@@ -13,3 +13,15 @@ int Stamina(Skill& skill);
 void Excute(Skill& skill);
 
 }  // namespace SkillCalls
+
+class AbstractrActor;
+namespace engine {
+class GameObject;
+}
+
+namespace SkillCalls {
+
+// The actor that fired the skill copy `copy`; none when the copy does not tell.
+AbstractrActor* FiringActor(engine::GameObject& copy);
+
+}  // namespace SkillCalls

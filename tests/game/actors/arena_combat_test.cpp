@@ -17,6 +17,7 @@
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/die_trigger.h"
+#include "game/actors/ai/ai_input_handler.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/actors/skills/skill.h"
@@ -67,6 +68,10 @@ protected:
             Json hero = ReadJson("templates/Player.json")["root"];
             ShiftIds(hero, 1000);
             hero["position"] = node["position"];
+            // The scripted source stands in for the hero's own input handler and its bindings.
+            auto& parts = hero["components"];
+            for (auto it = parts.begin(); it != parts.end();)
+                it = (*it)["type"] == "PlayerInputHandler" || (*it)["type"] == "PlayerInput" ? parts.erase(it) : it + 1;
             hero["components"].push_back({{"type", "ScriptedInput"}});
             node = hero;
         }
@@ -120,6 +125,11 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
     ASSERT_TRUE(FramesUntil([&] { return effects->_loadHandle && effects->_loadHandle->isDone(); }, 200));
     auto* input = hero->GetComponent<ScriptedInput>();
     ASSERT_EQ(input->skills.size(), 5u);
+    // The monsters stand still here: their AI stops steering.
+    for (auto* ai : GameObject::FindObjectsOfType<Input::AIInputHandler>(true)) {
+        ai->CancelInvoke();
+        ai->Working(false);
+    }
     PlayCacheManage::Cache().criticalRate = 0;
 
     // Skill_0 in front of the slime: hurt, pushed away, with a number and the hit sound.

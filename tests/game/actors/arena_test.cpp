@@ -77,6 +77,10 @@ protected:
             Json hero = ReadJson("templates/Player.json")["root"];
             ShiftIds(hero, 1000);
             hero["position"] = node["position"];
+            // The scripted source stands in for the hero's own input handler and its bindings.
+            auto& parts = hero["components"];
+            for (auto it = parts.begin(); it != parts.end();)
+                it = (*it)["type"] == "PlayerInputHandler" || (*it)["type"] == "PlayerInput" ? parts.erase(it) : it + 1;
             hero["components"].push_back({{"type", "ScriptedInput"}});
             node = hero;
         }

@@ -4,11 +4,14 @@
 
 #include "actor_fixture.h"
 #include "engine/core/lifecycle.h"
+#include "engine/assets/asset_store.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "game/actors/ai/ai_input_handler.h"
 #include "game/actors/player.h"
+#include "game/actors/skills/skill_calls.h"
 
 using namespace engine;
 
@@ -371,6 +374,51 @@ TEST_F(WatcherTest, GoesWhenEitherSideIsGone) {
     engine::Destroy(hero);
     Frames(3);
     EXPECT_EQ(GameObject::FindByName("WatchByDis-Hero"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped slime, woken by its watcher, walks round a pillar to the hero.
+TEST_F(MonsterAITest, ShippedSlimeWakesAndGoesRoundAPillar) {
+    UseRealAssets();
+    GameObject* hero = Hero({6, 0}, 0.4f);
+    GameObject* pillar = World::CreateGameObject("Pillar");
+    pillar->setLayer(11);
+    pillar->setPosition({3, 0, 0});
+    pillar->AddComponent<BoxCollider2D>()->size = {1, 2};
+    auto slimeTemplate = AssetStore::Load<Template>("templates/Slime.json");
+    ASSERT_NE(slimeTemplate, nullptr);
+    GameObject* slime = Instantiate(*slimeTemplate, Vec3{0, 2.5f, 0});
+    auto* ai = slime->GetComponent<Input::NormalEnemyAI>();
+    ASSERT_NE(ai, nullptr);
+    slime->SetActive(false);
+    ai->Working(false);
+    auto* watcher = World::CreateGameObject("Watcher")->AddComponent<ActiveAIByDistance>();
+    watcher->Init(slime, hero, 14);
+
+    float nearest = 1e9f;
+    bool insidePillar = false;
+    for (int f = 0; f < 360; ++f) {
+        Frames(1);
+        const Vec3 p = slime->position();
+        nearest = std::min(nearest, Vec2::Distance({p.x, p.y}, {6, 0}));
+        insidePillar = insidePillar || (std::abs(p.x - 3) < 0.5f && std::abs(p.y) < 1.0f);
+    }
+    EXPECT_TRUE(slime->activeSelf());
+    EXPECT_LT(nearest, 1.5f);
+    EXPECT_FALSE(insidePillar);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MonsterAITest, AnEmptySkillSlotIsNeverReady) {
+    auto* skill = World::CreateGameObject("Skill_0")->AddComponent<Skill>();
+    Frames(1);
+    EXPECT_FALSE(SkillCalls::Check(*skill));
 }
 
 }  // namespace

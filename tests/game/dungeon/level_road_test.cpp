@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
@@ -252,6 +254,30 @@ TEST_F(ShippedLevelRoadTest, SelectLoadsLevelOneAndUnloadsItself) {
     EXPECT_EQ(GameObject::FindByName("BossTrigger(Clone)")->position(), last.center());
     EXPECT_EQ(GameObject::FindByName("Cover")->GetComponent<ui::Image>()->enabled(), false);
     EXPECT_TRUE(GameObject::FindByName("Canvas/HUD")->activeSelf());
+}
+
+TEST_F(ShippedLevelRoadTest, TheBossRoomLocksOnEntryAndOpensAnExitWhenTheBossFalls) {
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* trigger = GameObject::FindByName("BossTrigger(Clone)");
+    ASSERT_TRUE(hero && trigger);
+    GameObject* lockWall = GameObject::FindByName("Grid")->Find("BossLockWall");
+    EXPECT_FALSE(lockWall->activeSelf());
+    LogCapture log;
+    hero->setPosition(trigger->position());
+    Frames(150);
+    EXPECT_TRUE(lockWall->activeSelf());
+    GameObject* boss = GameObject::FindByName("Boss(Clone)");
+    ASSERT_NE(boss, nullptr);
+    Destroy(boss);
+    Frames(2);
+    EXPECT_FALSE(lockWall->activeSelf());
+    EXPECT_TRUE(trigger->Find("ExitToSelect")->activeSelf());
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    Frames(400);  // the slow motion ends
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(ShippedLevelRoadTest, EveryLevelClearedLoadsTheEnd) {
