@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -13,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input_script.h"
+#include "engine/input/monkey.h"
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 
@@ -27,6 +30,36 @@ std::filesystem::path FindDataDir(const Options& o, const std::filesystem::path&
         if (fs::is_directory(candidate, ec)) return candidate;
     }
     return exeDir / "assets";
+}
+
+// Headless runs have no window whose events would carry SDL's quit on Ctrl-C or SIGTERM, so they
+// take both themselves: the loop ends before its next frame and the run exits with 128 + signal.
+volatile std::sig_atomic_t interruptedBy = 0;
+extern "C" void OnInterrupt(int signal) { interruptedBy = signal; }
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A caller may have held them back until now; from here on they end the run cleanly.
+    sigset_t both;
+    sigemptyset(&both);
+    sigaddset(&both, SIGINT);
+    sigaddset(&both, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &both, nullptr);
+}
+
+// "random:SEED" asks for the monkey instead of a script file.
+std::optional<std::uint64_t> MonkeySeed(std::string_view input) {
+    constexpr std::string_view kPrefix = "random:";
+    if (!input.starts_with(kPrefix)) return std::nullopt;
+    input.remove_prefix(kPrefix.size());
+    std::uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(input.data(), input.data() + input.size(), seed);
+    if (ec != std::errc{} || end != input.data() + input.size()) return std::nullopt;
+    return seed;
 }
 }  // namespace
 
@@ -54,17 +87,28 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
         std::fprintf(stderr, "mimic: scene '%s' does not exist in '%s'\n", scene.c_str(), data.string().c_str());
         return 1;
     }
+    if (o.headless) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        CatchInterrupts();
+    }
     engine::render::BackendOptions backend;
     backend.headless = o.headless;
     if (!engine::render::Init(backend)) return 1;
     engine::audio::Init(o.headless || engine::render::IsHeadless());
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
-    if (!o.inputScript.empty() && !engine::input::InputScript::PlayFile(o.inputScript)) return 1;
+    if (auto seed = MonkeySeed(o.inputScript)) {
+        engine::input::Monkey::Start(*seed, {static_cast<float>(engine::render::ScreenWidth()),
+                                             static_cast<float>(engine::render::ScreenHeight())});
+    } else if (!o.inputScript.empty() && !engine::input::InputScript::PlayFile(o.inputScript)) {
+        return 1;
+    }
 
+    int frame = 0;
     if (o.headless || engine::render::IsHeadless()) {
         // Headless: fixed delta, a set number of frames (600 when none is given).
         int frames = o.frames >= 0 ? o.frames : 600;
-        engine::Loop::RunFrames(frames, engine::Loop::kHeadlessDelta);
+        for (; frame < frames && !engine::Loop::QuitRequested() && !interruptedBy; ++frame)
+            engine::Loop::Frame(engine::Loop::kHeadlessDelta);
     } else {
         // Window: real time, until the window closes or the frame count (if given) is reached.
         Uint64 last = SDL_GetPerformanceCounter();
@@ -81,7 +125,12 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
         }
     }
     int code = 0;
-    if (!o.screenshot.empty() && !engine::render::SaveScreenshot(o.screenshot)) code = 1;
+    if (interruptedBy) {
+        std::fprintf(stderr, "mimic: interrupted by signal %d after %d frames\n", static_cast<int>(interruptedBy), frame);
+        code = 128 + interruptedBy;
+    } else if (!o.screenshot.empty() && !engine::render::SaveScreenshot(o.screenshot)) {
+        code = 1;
+    }
     engine::Loop::ResetWorld();
     engine::audio::Shutdown();
     engine::render::Shutdown();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +33,9 @@ TEST(CommandLine, ParsesFlagsAndRejectsBadValues) {
         {{"mimic", "--scene", ""}, false},
         {{"mimic", "--input", "walk.json"}, true},
         {{"mimic", "--input"}, false},
+        {{"mimic", "--input", "random:7"}, true},
+        {{"mimic", "--input", "random:"}, false},
+        {{"mimic", "--input", "random:-1"}, false},
     };
     for (auto& c : cases) {
         auto r = app::ParseArgs(static_cast<int>(c.argv.size()), c.argv.data());
@@ -47,4 +55,32 @@ TEST(CommandLine, ExitCodesOfTheBinary) {
     EXPECT_EQ(RunMimic("--headless --frames 2 --scene NoSuchScene " + data), 1);
     EXPECT_EQ(RunMimic("--headless --frames 2 --data /nonexistent/mimic-data"), 1);
     EXPECT_EQ(RunMimic("--headless --frames 2 --input /nonexistent/script.json " + data), 1);
+}
+
+// Ctrl-C and SIGTERM end a headless run before its next frame, with 128 + the signal. The signal is
+// sent while the child still holds it back, so it is pending when the run starts taking it.
+TEST(CommandLine, AnInterruptedHeadlessRunEndsCleanlyWithTheInterruptedExitCode) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        sigset_t both, previous;
+        sigemptyset(&both);
+        sigaddset(&both, SIGINT);
+        sigaddset(&both, SIGTERM);
+        ASSERT_EQ(sigprocmask(SIG_BLOCK, &both, &previous), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(MIMIC_BINARY, MIMIC_BINARY, "--headless", "--frames", "100000000", "--data", MIMIC_ASSETS_DIR,
+                  "--persistent", "/tmp/mimic-interrupt-test", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    }
 }
