@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with; only those missing.
+# Installs the Debian packages the project builds and runs with (clang and its sanitizer and
+# fuzzer runtimes for the fuzz preset); only those missing.
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
@@ -7,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtcod-dev
   fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

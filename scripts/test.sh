@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: once plain, once under AddressSanitizer + UBSan.
+# Sets up, builds and runs the whole test suite: once plain, once under AddressSanitizer + UBSan,
+# then a short fuzz run of each target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,3 +15,5 @@ build/mimic --headless --frames 120 >/dev/null
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+# A short fuzz run of every target, so that a crash found once stays found.
+bash scripts/fuzz.sh 30
