@@ -1,7 +1,14 @@
-// Full generation of a level's 100 x 100 box (partition, room walks, corridors, wall marks, floor
-// and wall tile choice) beside libtcod's classic BSP dungeon on the same box (split to depth 12
-// with nodes of at least 5, a room carved per leaf, siblings joined by corridors).
-// BM_DungeonRatio runs both in turn and reports ours / peer in its "ratio" counter.
+// A level's build on its square box, stage by stage, beside libtcod's classic BSP dungeon on the
+// same box (split to depth 12 with nodes of at least the minimum size, a room carved per leaf,
+// siblings joined by corridors). libtcod stops at floor: it finds no walls and chooses no tiles.
+//
+// BM_DungeonRatio runs ours and the peer in turn in one loop and reports
+//   ratio_floors  ours without walls and painting (partition, room walks, corridors) / peer
+//   ratio_full    ours with wall marks, floor and wall tile choice and their batches / peer
+// on the game's widest box (100, minimum 5) and on the shipped level's settings (64, minimum 8).
+// "Painting" here ends at the batches handed to a tilemap; the tilemap's own work is not counted.
+// The BM_DungeonStage rows time one stage each on a fixed level (manual time, setup untimed);
+// the room walks are the floors less the partition and the corridors.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +17,8 @@
 
 #include "engine/core/random.h"
 #include "game/dungeon/generator/direction_2d.h"
+#include "game/dungeon/generator/procedural_map_algorithm.h"
+#include "game/dungeon/generator/room_box.h"
 #include "game/dungeon/generator/room_generation.h"
 #include "game/dungeon/generator/tile_id.h"
 #include "game/dungeon/generator/tile_palette.h"
@@ -22,11 +31,14 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::duration<double, std::micro>;
 using ProceduralMap::TileId;
 using Palette = ProceduralMap::TilePalette<TileId>;
 
 constexpr int kBoxSize = 100;
 constexpr int kMinSize = 5;
+constexpr int kSpace = 1;
 
 // Floor variants and two variants of every wall kind, so the tile choice draws as in a level.
 Palette BenchPalette() {
@@ -47,16 +59,17 @@ Palette BenchPalette() {
 }
 
 // The walk of the level's rooms: ten walks of ten steps from the centre of each room.
-ProceduralMap::SimpleWalkOptions LevelOptions(int step = 10, int times = 10) {
+ProceduralMap::SimpleWalkOptions LevelOptions() {
     ProceduralMap::SimpleWalkOptions o;
-    o.step = step;
-    o.times = times;
+    o.step = 10;
+    o.times = 10;
     o.resetStart = true;
     return o;
 }
-constexpr int kSpace = 1;
 
 struct OurLevel {
+    int box = kBoxSize;
+    int minSize = kMinSize;
     ProceduralMap::CellSet floors;
     std::vector<engine::BoundsInt> rooms;
     ProceduralMap::CellSet corridors;
@@ -64,11 +77,13 @@ struct OurLevel {
     ProceduralMap::TileBatch<TileId> wallTiles;
 };
 
-void GenerateOurs(OurLevel& level, const ProceduralMap::SimpleWalkOptions& options, const Palette& palette,
-                  bool paint) {
-    ProceduralMap::GenerateRoomBoxFloor(options, kBoxSize, kMinSize, kSpace, level.floors, level.rooms,
+void BuildFloors(OurLevel& level, const ProceduralMap::SimpleWalkOptions& options) {
+    ProceduralMap::GenerateRoomBoxFloor(options, level.box, level.minSize, kSpace, level.floors, level.rooms,
                                         level.corridors);
-    if (!paint) return;
+}
+
+// What a generator does after the floor: floor tiles, then the walls and their tiles.
+void BuildWallsAndPaint(OurLevel& level, const Palette& palette) {
     level.floorTiles = palette.FloorTiles(level.floors);
     level.wallTiles = palette.WallTiles(
         ProceduralMap::WallGenerator::FindWallsInDirections(level.floors, ProceduralMap::Direction2D::EightDir));
@@ -82,7 +97,8 @@ void BM_MimicDungeon(benchmark::State& state) {
     OurLevel level;
     double rooms = 0, floor = 0, walls = 0;
     for (auto _ : state) {
-        GenerateOurs(level, options, palette, paint);
+        BuildFloors(level, options);
+        if (paint) BuildWallsAndPaint(level, palette);
         benchmark::DoNotOptimize(level.wallTiles.tiles.data());
         rooms += static_cast<double>(level.rooms.size());
         floor += static_cast<double>(level.floors.size());
@@ -94,36 +110,73 @@ void BM_MimicDungeon(benchmark::State& state) {
 }
 BENCHMARK(BM_MimicDungeon)->ArgName("walls_and_tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The stages on one generated level, to see where the time goes.
-void BM_MimicDungeonWalls(benchmark::State& state) {
-    engine::Random::Seed(2024);
-    OurLevel level;
-    GenerateOurs(level, LevelOptions(), BenchPalette(), false);
-    for (auto _ : state) {
-        auto walls =
-            ProceduralMap::WallGenerator::FindWallsInDirections(level.floors, ProceduralMap::Direction2D::EightDir);
-        benchmark::DoNotOptimize(walls.data());
-    }
-}
-BENCHMARK(BM_MimicDungeonWalls)->Unit(benchmark::kMicrosecond);
+enum Stage { kPartition, kFloors, kCorridors, kWalls, kFloorPaint, kWallPaint };
 
-void BM_MimicDungeonPaint(benchmark::State& state) {
-    engine::Random::Seed(2024);
+// One stage on a level of the 100 box; each iteration starts from the same input.
+void BM_DungeonStage(benchmark::State& state) {
+    const auto stage = static_cast<Stage>(state.range(0));
+    const auto options = LevelOptions();
     const Palette palette = BenchPalette();
+    const engine::BoundsInt box = ProceduralMap::MakeBox(0, 0, kBoxSize, kBoxSize);
+    // The level's rooms and its floor before and after the corridors, replayed from one seed.
+    engine::Random::Seed(2024);
+    std::vector<engine::BoundsInt> rooms;
+    ProceduralMap::ProceduralMapAlgorithm::BinarySplit(rooms, box, kMinSize);
+    ProceduralMap::CellSet walked;
+    walked.UseDenseArea(-1, -1, kBoxSize + 2, kBoxSize + 2);
+    for (const engine::BoundsInt& r : rooms)
+        walked.UnionWith(ProceduralMap::ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate(
+            ProceduralMap::BoxCenterCell(r), options.step, options.times, options.resetStart,
+            {r.xMin() + kSpace, r.yMin() + kSpace}, {r.xMax() - kSpace, r.yMax() - kSpace}));
     OurLevel level;
-    GenerateOurs(level, LevelOptions(), palette, false);
+    BuildFloors(level, options);
     const auto walls =
         ProceduralMap::WallGenerator::FindWallsInDirections(level.floors, ProceduralMap::Direction2D::EightDir);
     for (auto _ : state) {
-        auto floorTiles = palette.FloorTiles(level.floors);
-        auto wallTiles = palette.WallTiles(walls);
-        benchmark::DoNotOptimize(floorTiles.tiles.data());
-        benchmark::DoNotOptimize(wallTiles.tiles.data());
+        std::vector<engine::BoundsInt> parts;
+        ProceduralMap::CellSet floor = walked, corridor;
+        const Clock::time_point t0 = Clock::now();
+        switch (stage) {
+            case kPartition:
+                ProceduralMap::ProceduralMapAlgorithm::BinarySplit(parts, box, kMinSize);
+                benchmark::DoNotOptimize(parts.data());
+                break;
+            case kFloors:
+                BuildFloors(level, options);
+                benchmark::DoNotOptimize(level.floors.cells().data());
+                break;
+            case kCorridors:
+                ProceduralMap::ProceduralMapAlgorithm::ConnectRooms(rooms, floor, corridor);
+                benchmark::DoNotOptimize(corridor.cells().data());
+                break;
+            case kWalls: {
+                auto found = ProceduralMap::WallGenerator::FindWallsInDirections(level.floors,
+                                                                                  ProceduralMap::Direction2D::EightDir);
+                benchmark::DoNotOptimize(found.data());
+                break;
+            }
+            case kFloorPaint: {
+                auto batch = palette.FloorTiles(level.floors);
+                benchmark::DoNotOptimize(batch.tiles.data());
+                break;
+            }
+            case kWallPaint: {
+                auto batch = palette.WallTiles(walls);
+                benchmark::DoNotOptimize(batch.tiles.data());
+                break;
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }
-BENCHMARK(BM_MimicDungeonPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DungeonStage)
+    ->ArgName("stage")
+    ->DenseRange(kPartition, kWallPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-// The shared random source's cost per integer draw, which bounds the walks and the painting.
+// The shared random source's cost per integer draw; the design fixes the number of draws (one
+// per walk step, per partition cut, per tile variant), so this bounds the build from below.
 void BM_SharedRandomDraw(benchmark::State& state) {
     engine::Random::Seed(2024);
     for (auto _ : state) benchmark::DoNotOptimize(engine::Random::Range(0, 4));
@@ -134,10 +187,12 @@ BENCHMARK(BM_SharedRandomDraw);
 
 // libtcod's classic BSP dungeon on a flat grid; '#' rock, ' ' floor.
 struct TcodLevel {
+    int box = kBoxSize;
+    int minSize = kMinSize;
     std::vector<char> map;
     TCOD_random_t rng = nullptr;
     int rooms = 0;
-    char& At(int x, int y) { return map[static_cast<std::size_t>(y * kBoxSize + x)]; }
+    char& At(int x, int y) { return map[static_cast<std::size_t>(y * box + x)]; }
 };
 
 void VLine(TcodLevel& l, int x, int y1, int y2) {
@@ -149,7 +204,7 @@ void VLineUp(TcodLevel& l, int x, int y) {
     while (y >= 0 && l.At(x, y) != ' ') l.At(x, y--) = ' ';
 }
 void VLineDown(TcodLevel& l, int x, int y) {
-    while (y < kBoxSize && l.At(x, y) != ' ') l.At(x, y++) = ' ';
+    while (y < l.box && l.At(x, y) != ' ') l.At(x, y++) = ' ';
 }
 void HLine(TcodLevel& l, int x1, int y, int x2) {
     if (x1 > x2) std::swap(x1, x2);
@@ -159,22 +214,21 @@ void HLineLeft(TcodLevel& l, int x, int y) {
     while (x >= 0 && l.At(x, y) != ' ') l.At(x--, y) = ' ';
 }
 void HLineRight(TcodLevel& l, int x, int y) {
-    while (x < kBoxSize && l.At(x, y) != ' ') l.At(x++, y) = ' ';
+    while (x < l.box && l.At(x, y) != ' ') l.At(x++, y) = ' ';
 }
-
-constexpr int kTcodRoomMin = kMinSize - 1;  // a node of 5 keeps one wall cell
 
 bool TcodVisit(TCOD_bsp_t* node, void* data) {
     TcodLevel& l = *static_cast<TcodLevel*>(data);
     if (TCOD_bsp_is_leaf(node)) {
+        const int roomMin = l.minSize - 1;  // a node of the minimum size keeps one wall cell
         int minx = node->x + 1, maxx = node->x + node->w - 1;
         int miny = node->y + 1, maxy = node->y + node->h - 1;
-        if (maxx == kBoxSize - 1) --maxx;
-        if (maxy == kBoxSize - 1) --maxy;
-        minx = TCOD_random_get_int(l.rng, minx, maxx - kTcodRoomMin + 1);
-        miny = TCOD_random_get_int(l.rng, miny, maxy - kTcodRoomMin + 1);
-        maxx = TCOD_random_get_int(l.rng, minx + kTcodRoomMin - 1, maxx);
-        maxy = TCOD_random_get_int(l.rng, miny + kTcodRoomMin - 1, maxy);
+        if (maxx == l.box - 1) --maxx;
+        if (maxy == l.box - 1) --maxy;
+        minx = TCOD_random_get_int(l.rng, minx, maxx - roomMin + 1);
+        miny = TCOD_random_get_int(l.rng, miny, maxy - roomMin + 1);
+        maxx = TCOD_random_get_int(l.rng, minx + roomMin - 1, maxx);
+        maxy = TCOD_random_get_int(l.rng, miny + roomMin - 1, maxy);
         node->x = minx;
         node->y = miny;
         node->w = maxx - minx + 1;
@@ -223,66 +277,81 @@ bool TcodVisit(TCOD_bsp_t* node, void* data) {
 }
 
 void GeneratePeer(TcodLevel& l) {
-    l.map.assign(static_cast<std::size_t>(kBoxSize * kBoxSize), '#');
+    l.map.assign(static_cast<std::size_t>(l.box * l.box), '#');
     l.rooms = 0;
-    TCOD_bsp_t* bsp = TCOD_bsp_new_with_size(0, 0, kBoxSize, kBoxSize);
-    TCOD_bsp_split_recursive(bsp, l.rng, 12, kMinSize, kMinSize, 1.5f, 1.5f);
+    TCOD_bsp_t* bsp = TCOD_bsp_new_with_size(0, 0, l.box, l.box);
+    TCOD_bsp_split_recursive(bsp, l.rng, 12, l.minSize, l.minSize, 1.5f, 1.5f);
     TCOD_bsp_traverse_inverted_level_order(bsp, TcodVisit, &l);
     TCOD_bsp_delete(bsp);
 }
 
+double FloorCells(const TcodLevel& l) {
+    double floor = 0;
+    for (char c : l.map) floor += c == ' ' ? 1 : 0;
+    return floor;
+}
+
+// The peer alone; its timed loop makes maps and nothing else.
 void BM_TcodDungeon(benchmark::State& state) {
     TcodLevel level;
     level.rng = TCOD_random_new_from_seed(TCOD_RNG_MT, 2024);
-    double rooms = 0, floor = 0;
+    double rooms = 0;
     for (auto _ : state) {
         GeneratePeer(level);
         benchmark::DoNotOptimize(level.map.data());
         rooms += level.rooms;
-        for (char c : level.map) floor += c == ' ' ? 1 : 0;
     }
     TCOD_random_delete(level.rng);
     state.counters["rooms"] = benchmark::Counter(rooms, benchmark::Counter::kAvgIterations);
-    state.counters["floor"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
+    state.counters["floor"] = FloorCells(level);  // of the last map
 }
 BENCHMARK(BM_TcodDungeon)->Unit(benchmark::kMicrosecond);
 
-// Both generators in turn on the same box; "ratio" is our time over the peer's. The arguments are
-// the walk's step and times: one walk step and one tile variant are one draw each from the shared
-// random source, so the walk length sets most of our cost.
+// Ours and the peer in turn on the same box, each timed on its own; the arguments are the box
+// side and the minimum room size (both generators), with the level's walk and an inset of 1.
 void BM_DungeonRatio(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const auto options = LevelOptions(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto options = LevelOptions();
     const Palette palette = BenchPalette();
     engine::Random::Seed(2024);
     OurLevel ours;
+    ours.box = static_cast<int>(state.range(0));
+    ours.minSize = static_cast<int>(state.range(1));
     TcodLevel peer;
+    peer.box = ours.box;
+    peer.minSize = ours.minSize;
     peer.rng = TCOD_random_new_from_seed(TCOD_RNG_MT, 2024);
-    std::chrono::duration<double, std::micro> oursTime{0}, peerTime{0};
+    Micros floorsTime{0}, paintTime{0}, peerTime{0};
+    double ourRooms = 0, peerRooms = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        GenerateOurs(ours, options, palette, true);
-        benchmark::DoNotOptimize(ours.wallTiles.tiles.data());
+        BuildFloors(ours, options);
+        benchmark::DoNotOptimize(ours.floors.cells().data());
         const auto t1 = Clock::now();
+        BuildWallsAndPaint(ours, palette);
+        benchmark::DoNotOptimize(ours.wallTiles.tiles.data());
+        const auto t2 = Clock::now();
         GeneratePeer(peer);
         benchmark::DoNotOptimize(peer.map.data());
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        peerTime += t2 - t1;
+        const auto t3 = Clock::now();
+        floorsTime += t1 - t0;
+        paintTime += t2 - t1;
+        peerTime += t3 - t2;
+        ourRooms += static_cast<double>(ours.rooms.size());
+        peerRooms += peer.rooms;
     }
     TCOD_random_delete(peer.rng);
     const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = oursTime.count() / n;
+    state.counters["floors_us"] = floorsTime.count() / n;
+    state.counters["walls_paint_us"] = paintTime.count() / n;
     state.counters["peer_us"] = peerTime.count() / n;
-    state.counters["ratio"] = oursTime.count() / peerTime.count();
+    state.counters["ratio_floors"] = floorsTime.count() / peerTime.count();
+    state.counters["ratio_full"] = (floorsTime + paintTime).count() / peerTime.count();
+    state.counters["rooms"] = ourRooms / n;
+    state.counters["peer_rooms"] = peerRooms / n;
     state.counters["floor"] = static_cast<double>(ours.floors.size());
+    state.counters["peer_floor"] = FloorCells(peer);
 }
-BENCHMARK(BM_DungeonRatio)
-    ->ArgNames({"step", "times"})
-    ->Args({10, 10})
-    ->Args({6, 6})
-    ->Args({4, 4})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DungeonRatio)->ArgNames({"box", "min"})->Args({100, 5})->Args({64, 8})->Unit(benchmark::kMicrosecond);
 
 #endif
 

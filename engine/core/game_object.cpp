@@ -134,25 +134,49 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         Lifecycle::Deactivate(this);
 }
 
+int GameObject::childCount() const {
+    int n = 0;
+    for (auto& c : children_) n += !c->destroying_;
+    return n;
+}
+
 GameObject* GameObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
+    if (index < 0) return nullptr;
+    for (auto& c : children_)
+        if (!c->destroying_ && index-- == 0) return c.get();
+    return nullptr;
 }
 
 int GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
+    const auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list) return 0;
+    int index = 0;
+    for (auto& s : *list) {
+        if (s.get() == this) return index;
+        index += !s->destroying_;
+    }
     return 0;
 }
 
+// The index counts the siblings that are not being destroyed, as siblingIndex and GetChild do.
 void GameObject::SetSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    int from = siblingIndex();
-    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    auto self = std::move(list[static_cast<std::size_t>(from)]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + index, std::move(self));
+    auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list) return;
+    auto from = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == this; });
+    if (from == list->end()) return;
+    auto self = std::move(*from);
+    list->erase(from);
+    // Insert before the live sibling that should follow, or at the end.
+    auto at = list->end();
+    int live = 0;
+    for (auto it = list->begin(); it != list->end(); ++it) {
+        if ((*it)->destroying_) continue;
+        if (live++ == std::max(0, index)) {
+            at = it;
+            break;
+        }
+    }
+    list->insert(at, std::move(self));
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -57,13 +57,15 @@ public:
     GameObject* root();
     // Moves under a new parent (null: scene root), keeping the world position unless told not to.
     void SetParent(GameObject* parent, bool keepWorld = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    // Children being destroyed are no longer counted, indexed or found.
+    int childCount() const;
     GameObject* GetChild(int index) const;
     int siblingIndex() const;
     void SetSiblingIndex(int index);
     // Direct child by name; a path "a/b" walks down. Inactive children count.
     GameObject* Find(std::string_view path) const;
-    GameObject* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+    GameObject* FirstChild() const { return GetChild(0); }
+    // Every child still held, in order, those being destroyed included (they go at frame end).
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     bool IsChildOf(const GameObject* ancestor) const;
     // Slash-separated path from the scene root, for log lines.

@@ -94,6 +94,10 @@ void Lifecycle::DisableComponent(Component* c) {
 }
 
 void Lifecycle::AwakeAddedComponent(Component* c) {
+    if (c->gameObject()->isDestroying()) {
+        c->destroying_ = true;  // added to an object on its way out: it goes with it, unwoken
+        return;
+    }
     if (!c->gameObject()->activeInHierarchy()) return;
     c->awoken_ = true;
     Guard(c, "Awake", [&] { c->Awake(); });
@@ -113,13 +117,16 @@ void Lifecycle::RunPendingStarts() {
     }
 }
 
-namespace {
-void MarkDestroying(GameObject* o) {
+// The tree and every component on it leave the look-ups at once; they are freed at frame end.
+void Lifecycle::MarkDestroying(GameObject* o) {
     o->ForEachInTree([](GameObject* g) {
-        for (auto& c : g->components()) RoutineScheduler::StopAllOf(c.get());
+        g->destroying_ = true;
+        for (auto& c : g->components()) {
+            c->destroying_ = true;
+            RoutineScheduler::StopAllOf(c.get());
+        }
     });
 }
-}  // namespace
 
 void Lifecycle::Destroy(Object* target, float delay) {
     if (!target || target->isDestroying()) return;
@@ -127,24 +134,23 @@ void Lifecycle::Destroy(Object* target, float delay) {
         S().timed.push_back({Ref<Object>(target), Time::time() + delay});
         return;
     }
-    target->destroying_ = true;
-    if (auto* o = dynamic_cast<GameObject*>(target)) {
-        o->ForEachInTree([](GameObject* g) { g->destroying_ = true; });
-        MarkDestroying(o);
-    } else if (auto* c = dynamic_cast<Component*>(target)) {
-        RoutineScheduler::StopAllOf(c);
-    }
+    if (auto* o = dynamic_cast<GameObject*>(target))
+        TearDown(o);
+    else if (auto* c = dynamic_cast<Component*>(target))
+        TearDownComponent(c);
+    else
+        target->destroying_ = true;
     S().destroyQueue.emplace_back(target);
 }
 
 void Lifecycle::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* o = dynamic_cast<GameObject*>(target)) {
-        o->ForEachInTree([](GameObject* g) { g->destroying_ = true; });
-        DestroyNow(o);
+        if (!o->isDestroying()) TearDown(o);
+        Free(o);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
-        c->destroying_ = true;
-        DestroyComponentNow(c);
+        if (!c->isDestroying()) TearDownComponent(c);
+        FreeComponent(c);
     }
 }
 
@@ -161,7 +167,6 @@ void Lifecycle::ProcessDestroyQueue() {
             ++i;
         }
     }
-    // OnDestroy may destroy more; keep going until nothing is left.
     while (!S().destroyQueue.empty()) {
         auto queue = std::move(S().destroyQueue);
         S().destroyQueue.clear();
@@ -169,41 +174,51 @@ void Lifecycle::ProcessDestroyQueue() {
             Object* o = ref.get();
             if (!o) continue;
             if (auto* g = dynamic_cast<GameObject*>(o))
-                DestroyNow(g);
+                Free(g);
             else if (auto* c = dynamic_cast<Component*>(o))
-                DestroyComponentNow(c);
+                FreeComponent(c);
         }
     }
 }
 
-void Lifecycle::DestroyComponentNow(Component* c) {
-    GameObject* owner = c->gameObject();
+// At the call: out of the look-ups, routines and delayed calls ended, OnDisable, OnDestroy (for a
+// component that woke), then the destroy hooks. The memory stays until the frame ends.
+void Lifecycle::TearDownComponent(Component* c) {
+    c->destroying_ = true;
     RoutineScheduler::StopAllOf(c);
     RoutineScheduler::CancelInvokesOf(c);
     DisableComponent(c);
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     RunComponentDestroyHooks(dynamic_cast<const void*>(c), Describe(c));
+}
+
+void Lifecycle::FreeComponent(Component* c) {
+    GameObject* owner = c->gameObject();
     if (!owner) return;
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
 }
 
-void Lifecycle::DestroyNow(GameObject* o) {
-    std::vector<Component*> order;
-    o->ForEachInTree([&](GameObject* g) {
-        for (auto& c : g->components()) order.push_back(c.get());
-    });
+void Lifecycle::TearDown(GameObject* o) {
     bool wasActive = o->activeInHierarchy();
-    for (Component* c : order) {
-        RoutineScheduler::StopAllOf(c);
-        RoutineScheduler::CancelInvokesOf(c);
-        if (wasActive) DisableComponent(c);
-    }
-    for (Component* c : order)
-        if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
-    for (Component* c : order) RunComponentDestroyHooks(dynamic_cast<const void*>(c), Describe(c));
-    // Detach and free.
+    MarkDestroying(o);
+    std::vector<Ref<Component>> order;
+    o->ForEachInTree([&](GameObject* g) {
+        for (auto& c : g->components()) order.emplace_back(c.get());
+    });
+    for (auto& ref : order)
+        if (Component* c = ref.get()) {
+            RoutineScheduler::CancelInvokesOf(c);
+            if (wasActive) DisableComponent(c);
+        }
+    for (auto& ref : order)
+        if (Component* c = ref.get(); c && c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (auto& ref : order)
+        if (Component* c = ref.get()) RunComponentDestroyHooks(dynamic_cast<const void*>(c), Describe(c));
+}
+
+void Lifecycle::Free(GameObject* o) {
     std::unique_ptr<GameObject> owned;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });

@@ -8,9 +8,13 @@
 //   2. OnEnable on every enabled component of the tree, in the same order;
 //   3. Start is queued: it runs before the component's next Update or FixedUpdate, so code that
 //      copied a template can fill the copy in first.
-// Deactivation calls OnDisable and ends the routines of the tree's components. Destroy is deferred
-// to the end of the frame (or a game-time delay); it then calls OnDisable, OnDestroy (for components
-// that woke), the destroy hooks, and frees the objects.
+// Deactivation calls OnDisable and ends the routines of the tree's components. Destroy takes the
+// object (its tree and their components) out of every look-up at once: components, children,
+// child counts, scene searches by name, tag and type; in the same call it runs OnDisable, then
+// OnDestroy (for components that woke), then the destroy hooks, so two objects destroyed one after
+// the other see each other go in that order. The memory is freed at the end of the frame, so
+// pointers held by the running callback stay valid (and Ref<T> reads the target until then).
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -53,8 +57,11 @@ public:
     static void Reset();
 
 private:
-    static void DestroyNow(GameObject* o);
-    static void DestroyComponentNow(Component* c);
+    static void MarkDestroying(GameObject* o);
+    static void TearDown(GameObject* o);
+    static void TearDownComponent(Component* c);
+    static void Free(GameObject* o);
+    static void FreeComponent(Component* c);
 };
 
 // Free functions the game calls.

@@ -6,6 +6,7 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/routine/scheduler.h"
@@ -66,6 +67,7 @@ void RemoveHook(int id) { std::erase_if(S().hooks, [id](const Hook& h) { return 
 void Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Lifecycle::RunPendingStarts();
+    MainThread::Drain();
     RunHooks(Phase::Input);
 
     auto& s = S();
@@ -105,6 +107,7 @@ void AddResetHook(std::function<void()> reset) { S().resetters.push_back(std::mo
 
 void ResetWorld() {
     World::RemoveAllScenes();
+    MainThread::Clear();
     for (auto& r : S().resetters) r();
     RoutineScheduler::Reset();
     Lifecycle::Reset();

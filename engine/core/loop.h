@@ -1,6 +1,6 @@
 #pragma once
 // One frame, in this order:
-//   input events; physics steps for the elapsed scaled time (each: FixedUpdate hooks, the physics
+//   calls posted to the main-thread queue; input events; physics steps for the elapsed scaled time (each: FixedUpdate hooks, the physics
 //   world step with its contact callbacks, then routines waiting for the next physics step);
 //   asset batches and scene loads advance; Update hooks; routines and delayed calls; LateUpdate
 //   hooks; tweens; animators and their clip events; draw; end of frame (end-of-frame routines,

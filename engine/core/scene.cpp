@@ -26,6 +26,12 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
+int Scene::rootCount() const {
+    int n = 0;
+    for (auto& r : roots_) n += !r->isDestroying();
+    return n;
+}
+
 const std::vector<std::unique_ptr<Scene>>& World::Scenes() { return W().scenes; }
 Scene* World::ActiveScene() { return W().active; }
 void World::SetActiveScene(Scene* scene) { W().active = scene; }

@@ -15,7 +15,8 @@ public:
     const std::string& name() const { return name_; }
     std::vector<GameObject*> GetRootGameObjects() const;
     bool isLoaded() const { return loaded_; }
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    // Roots being destroyed are no longer counted.
+    int rootCount() const;
 
 private:
     friend class GameObject;

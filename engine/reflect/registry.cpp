@@ -110,14 +110,16 @@ bool CallMethodByName(Object* o, const std::string& method, const Arg& arg) {
     return true;
 }
 
-bool CallQueryByName(Object* o, const std::string& query, bool* result) {
+bool CallQueryByName(Object* o, const std::string& query, bool* result) { return CallQueryByName(o, query, Arg{}, result); }
+
+bool CallQueryByName(Object* o, const std::string& query, const Arg& arg, bool* result) {
     const TypeInfo* t = TypeOf(o);
     const QueryInfo* q = t ? t->FindQuery(query) : nullptr;
     if (!q) {
         Log::Error("No query '" + query + "' on " + (o ? TypeNameOf(*o) : std::string("null")));
         return false;
     }
-    *result = q->call(o);
+    *result = q->callWith && arg.kind != ArgKind::None ? q->callWith(o, arg) : q->call(o);
     return true;
 }
 

@@ -42,7 +42,9 @@ struct MethodInfo {
 
 struct QueryInfo {
     std::string name;
-    std::function<bool(Object*)> call;
+    std::function<bool(Object*)> call;  // a query that takes an argument gets its type's default
+    ArgKind param = ArgKind::None;
+    std::function<bool(Object*, const Arg&)> callWith;
 };
 
 struct PropertyInfo {
@@ -154,12 +156,19 @@ public:
     }
 
     TypeBuilder& query(const std::string& name, bool (T::*fn)()) {
-        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }};
+        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }, ArgKind::None, nullptr};
         return *this;
     }
     TypeBuilder& query(const std::string& name, bool (T::*fn)() const) {
-        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }};
+        info_.queries[name] = {name, [fn](Object* o) { return (dynamic_cast<T*>(o)->*fn)(); }, ArgKind::None, nullptr};
         return *this;
+    }
+    // A query with one argument, e.g. HasItem(name).
+    template <class P> TypeBuilder& query(const std::string& name, bool (T::*fn)(P)) {
+        return QueryWith<P>(name, [fn](Object* o, const std::remove_cvref_t<P>& v) { return (dynamic_cast<T*>(o)->*fn)(v); });
+    }
+    template <class P> TypeBuilder& query(const std::string& name, bool (T::*fn)(P) const) {
+        return QueryWith<P>(name, [fn](Object* o, const std::remove_cvref_t<P>& v) { return (dynamic_cast<T*>(o)->*fn)(v); });
     }
 
     template <class V>
@@ -179,6 +188,20 @@ public:
     }
 
 private:
+    template <class P, class F> TypeBuilder& QueryWith(const std::string& name, F f) {
+        using D = std::remove_cvref_t<P>;
+        QueryInfo qi;
+        qi.name = name;
+        qi.param = detail::ParamTraits<P>::kind;
+        qi.callWith = [f](Object* o, const Arg& a) {
+            D value{};
+            FieldIO<D>::FromArg(value, a);
+            return f(o, value);
+        };
+        qi.call = [f](Object* o) { return f(o, D{}); };
+        info_.queries[name] = std::move(qi);
+        return *this;
+    }
     TypeInfo& info_;
 };
 
@@ -201,6 +224,8 @@ bool SetFieldByName(Object* o, const std::string& field, const Arg& value);
 bool CallMethodByName(Object* o, const std::string& method, const Arg& arg = {});
 // False when the query is missing (with an error line).
 bool CallQueryByName(Object* o, const std::string& query, bool* result);
+// With an argument for a query that takes one (ignored by one that takes none).
+bool CallQueryByName(Object* o, const std::string& query, const Arg& arg, bool* result);
 bool SetPropertyByName(Object* o, const std::string& property, const Arg& value);
 const TypeInfo* TypeOf(const Object* o);
 

@@ -54,6 +54,18 @@ public:
 };
 MIMIC_REGISTER(Thrower) {}
 
+// Counts, from its own OnDestroy, the monsters left in the scene and under its room.
+std::vector<std::string> g_left;
+class Monster : public Component {
+public:
+    void OnDestroy() override {
+        g_left.push_back(std::to_string(GameObject::FindObjectsOfType<Monster>().size()) + "/" +
+                         std::to_string(gameObject()->parent()->GetComponentsInChildren<Monster>().size()) +
+                         (GetComponent<Monster>() ? " finds itself" : ""));
+    }
+};
+MIMIC_REGISTER(Monster) {}
+
 int Count(const std::string& prefix) {
     int n = 0;
     for (auto& c : g_calls) n += c.rfind(prefix, 0) == 0;
@@ -139,6 +151,36 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsReadNull) {
     EXPECT_FALSE(cref);
     EXPECT_EQ(Count("OnDisable:Doomed"), 1);
     EXPECT_EQ(Count("OnDestroy:Doomed"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyedObjectsLeaveEveryLookUpAtOnceAndCountDownOneAfterTheOther) {
+    g_left.clear();
+    GameObject* room = World::CreateGameObject("Room");
+    std::vector<GameObject*> monsters;
+    for (const char* name : {"M0", "M1", "M2"}) {
+        monsters.push_back(World::CreateGameObject(name, room));
+        monsters.back()->AddComponent<Monster>();
+    }
+    monsters[0]->setTag("Enemy");
+    Ref<GameObject> first(monsters[0]);
+    Destroy(monsters[0]);
+    EXPECT_EQ(g_left, (std::vector<std::string>{"2/2"})) << "its OnDestroy no longer counts or finds itself";
+    EXPECT_EQ(room->childCount(), 2);
+    EXPECT_EQ(room->GetChild(0), monsters[1]);
+    EXPECT_EQ(monsters[1]->siblingIndex(), 0);
+    EXPECT_EQ(room->Find("M0"), nullptr);
+    EXPECT_EQ(GameObject::FindByName("M0"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(monsters[0]->GetComponent<Monster>(), nullptr);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Monster>(true).size(), 2u);
+    EXPECT_TRUE(first) << "the memory stays until the frame ends";
+
+    Destroy(monsters[1]);
+    Destroy(monsters[2]);
+    EXPECT_EQ(g_left, (std::vector<std::string>{"2/2", "1/1", "0/0"}));
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(room->children().size(), 0u);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/reflect/registry.h"
+#include "engine/scene/scene_manager.h"
+#include "game/actors/combat/play_cache_manage.h"
+#include "game/dungeon/generator/map_generator.h"
+#include "game/dungeon/level/game_controller.h"
+#include "game/dungeon/level/level_controller.h"
+#include "game/dungeon/level/scene_handler.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using GameData::Cache::PlayCacheManage;
+using LevelLoad::SceneHandler;
+
+// A build step that records its runs, and can be told to fail.
+class RecordingStep : public Component, public MapGenerator {
+public:
+    std::string stepName = "Step";
+    bool fail = false;
+    int runs = 0;
+    std::string getName() override { return stepName; }
+    void Generator() override {
+        ++runs;
+        if (fail) throw std::runtime_error("broken step");
+    }
+};
+MIMIC_REGISTER(RecordingStep) { type.field("stepName", &RecordingStep::stepName).field("fail", &RecordingStep::fail); }
+
+namespace {
+
+class LevelRoadTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SceneHandler::ResetForTests();
+        PlayCacheManage::ClearCache();
+    }
+    void TearDown() override {
+        SceneHandler::ResetForTests();
+        PlayCacheManage::ClearCache();
+        WorldTest::TearDown();
+    }
+    GameController* MakeChain(const std::vector<bool>& withStep, ui::Text** log = nullptr) {
+        GameObject* g = World::CreateGameObject("Generators");
+        g->SetActive(false);
+        auto* chain = g->AddComponent<GameController>();
+        int i = 0;
+        for (bool has : withStep) {
+            GameObject* s = World::CreateGameObject("S" + std::to_string(i));
+            if (has) s->AddComponent<RecordingStep>()->stepName = "S" + std::to_string(i);
+            chain->generators.emplace_back(s);
+            ++i;
+        }
+        if (log) {
+            *log = World::CreateGameObject("Log")->AddComponent<ui::Text>();
+            chain->textLog.reset(*log);
+        }
+        g->SetActive(true);
+        return chain;
+    }
+};
+
+TEST_F(LevelRoadTest, ChainRaisesProgressPerListEntryAndEndsAtOne) {
+    MakeChain({true, false, true, true});
+    std::vector<float> seen;
+    for (int f = 0; f < 12; ++f) {
+        Frames(1);
+        float p = SceneHandler::instance().Progress;
+        if (seen.empty() || seen.back() != p) seen.push_back(p);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
+}
+
+TEST_F(LevelRoadTest, EmptyChainReachesOneAfterAFrame) {
+    MakeChain({});
+    Frames(1);
+    EXPECT_EQ(SceneHandler::instance().Progress, 0);
+    Frames(1);
+    EXPECT_EQ(SceneHandler::instance().Progress, 1);
+}
+
+TEST_F(LevelRoadTest, LogLinesComeInOrderAFrameAfterEachAsk) {
+    ui::Text* log = nullptr;
+    MakeChain({true, true}, &log);
+    std::vector<std::string> texts;
+    for (int f = 0; f < 8; ++f) {
+        Frames(1);
+        if (texts.empty() || texts.back() != log->getText()) texts.push_back(log->getText());
+    }
+    EXPECT_EQ(texts.back(), "\nS0 生成中…………\nS0 生成完毕。\nS1 生成中…………\nS1 生成完毕。");
+    EXPECT_EQ(texts.size(), 5u);  // empty, then one line per frame
+}
+
+TEST_F(LevelRoadTest, FailingStepIsReportedAndTheChainStillEnds) {
+    LogCapture capture;
+    GameController* chain = MakeChain({true, true});
+    chain->generators[0]->GetComponent<RecordingStep>()->fail = true;
+    Frames(8);
+    EXPECT_EQ(SceneHandler::instance().Progress, 1);
+    EXPECT_EQ(chain->generators[1]->GetComponent<RecordingStep>()->runs, 1);
+    EXPECT_EQ(capture.count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "\"S0\" failed: broken step"));
+}
+
+TEST_F(LevelRoadTest, ShowCoverHidesTheLogAndFadesTheCoverAway) {
+    ui::Text* log = nullptr;
+    GameController* chain = MakeChain({}, &log);
+    auto* cover = World::CreateGameObject("Cover")->AddComponent<ui::Image>();
+    cover->setEnabled(false);
+    chain->generatorCoverImage.reset(cover);
+    Frames(1);
+    chain->ShowCover(0);
+    EXPECT_TRUE(cover->enabled());
+    EXPECT_EQ(cover->color, Color::Black());
+    EXPECT_FALSE(log->gameObject()->activeSelf());
+    Frames(58);
+    EXPECT_EQ(cover->color.a, 1.0f);  // the 1 s hold
+    Frames(125);
+    EXPECT_FALSE(cover->enabled());
+}
+
+// The level select over small scene files: a select scene, two levels and the end.
+class LevelSelectTest : public LevelRoadTest {
+protected:
+    void SetUp() override {
+        LevelRoadTest::SetUp();
+        WriteData("scenes.json", R"({"scenes": ["Select", "LevelA", "LevelB", "End"]})");
+        WriteData("data/levels/Levels.json", R"({"type": "LevelSettings", "fields": {"Levels": [
+            {"level": "LevelA", "sizeScale": 2}, {"level": "LevelB"}, {"level": "Nowhere"}]}})");
+        WriteData("templates/Icon.json", R"({"root": {"id": 1, "name": "Icon"}})");
+        WriteData("scenes/Select.json", R"({"objects": [
+            {"id": 1, "name": "Select", "components": [{"type": "LevelController", "fields": {
+                "levelSettings": "data/levels/Levels.json", "levelTemplate": "templates/Icon.json",
+                "progressIcon": 2, "iconOffset": 50, "slider": 3, "endScene": "End"}}]},
+            {"id": 2, "name": "Marker", "active": false},
+            {"id": 3, "name": "Bar", "components": [{"type": "Slider"}]}]})");
+        WriteData("scenes/LevelA.json", R"({"objects": [
+            {"id": 1, "name": "HUD"},
+            {"id": 2, "name": "Generators", "components": [{"type": "GameController", "fields": {"generators": [3]}}]},
+            {"id": 3, "name": "Rooms", "components": [{"type": "RecordingStep", "fields": {"stepName": "Rooms"}}]}]})");
+        WriteData("scenes/LevelB.json", R"({"objects": [{"id": 1, "name": "HUD"}]})");
+        WriteData("scenes/End.json", R"({"objects": [{"id": 1, "name": "TheEnd"}]})");
+    }
+    ui::Slider* Bar() { return GameObject::FindByName("Bar")->GetComponent<ui::Slider>(); }
+};
+
+TEST_F(LevelSelectTest, ClearedCountPicksTheLevelOrTheEnd) {
+    struct Case {
+        int cleared;
+        const char* loaded;  // the scene active once the road is done
+        int countAfter;
+    };
+    for (const Case& c : {Case{0, "LevelA", 0}, Case{1, "LevelB", 1}, Case{3, "End", 0}, Case{7, "End", 0}}) {
+        SceneManager::Reset();
+        SceneHandler::instance().Progress = 1;  // left over from a previous level
+        PlayCacheManage::Cache().clearLevelCount = c.cleared;
+        LogCapture log;
+        SceneManager::LoadSceneNow("Select");
+        Frames(600);
+        ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), c.loaded) << "cleared " << c.cleared;
+        EXPECT_EQ(PlayCacheManage::Cache().clearLevelCount, c.countAfter);
+        EXPECT_EQ(log.count(LogLevel::Error), 0);
+        if (std::string(c.loaded) != "End") {
+            EXPECT_EQ(SceneManager::GetSceneByName("Select"), nullptr) << "the select scene unloads itself";
+            EXPECT_TRUE(log.contains(LogLevel::Info, "complete"));
+            EXPECT_TRUE(GameObject::FindByName("HUD")->activeSelf());
+        }
+    }
+}
+
+TEST_F(LevelSelectTest, BarWaitsForTheLoadAndTheMarkerDropsOntoItsIcon) {
+    SceneManager::LoadSceneNow("Select");
+    Frames(1);
+    GameObject* select = GameObject::FindByName("Select");
+    ASSERT_EQ(select->childCount(), 3);
+    GameObject* marker = select->GetChild(0)->Find("Marker");
+    ASSERT_NE(marker, nullptr);
+    // 50 over a scale of 2 starts it 25 up; its first frame has moved it already.
+    EXPECT_NEAR(marker->localPosition().y, 25 - 100.0f / 60, 1e-3);
+    EXPECT_EQ(SceneHandler::instance().Progress, 0);
+    Frames(15);  // about 0.25 s at 100 units a second
+    EXPECT_LT(marker->localPosition().y, 0.05f);
+    bool sawBar = false, sawBarEarly = false;
+    for (int f = 0; f < 400 && SceneManager::GetSceneByName("Select"); ++f) {
+        auto* op = SceneManager::GetSceneByName("LevelA");
+        if (Bar()->value() > 0) {
+            sawBar = true;
+            if (!op && Time::time() < 2) sawBarEarly = true;
+        }
+        Frames(1);
+    }
+    EXPECT_TRUE(sawBar);
+    EXPECT_FALSE(sawBarEarly);
+    EXPECT_EQ(GameObject::FindByName("Rooms")->GetComponent<RecordingStep>()->runs, 1);
+}
+
+TEST_F(LevelSelectTest, LevelMissingFromTheSceneListIsAnErrorAndNothingWaits) {
+    PlayCacheManage::Cache().clearLevelCount = 2;
+    LogCapture log;
+    SceneManager::LoadSceneNow("Select");
+    Frames(200);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "\"Nowhere\""));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Select");
+}
+
+}  // namespace
