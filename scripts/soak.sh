@@ -24,42 +24,46 @@ share=$(( minutes * 60 / ${#scenes[@]} ))
 kb() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$2/status" 2>/dev/null; }
 failed=0
 minute=0
+run=0
 for scene in "${scenes[@]}"; do
-    log="$out/$scene.log"
-    nice -n 10 build-asan/mimic --headless --frames 2147483647 --scene "$scene" --seed "$seed" \
-        --input "random:$seed" --persistent "$out/persistent" >"$log" 2>&1 &
-    pid=$!
-    base=""
     started=$SECONDS
-    while kill -0 "$pid" 2>/dev/null && [ $(( SECONDS - started )) -lt "$share" ]; do
-        left=$(( share - (SECONDS - started) ))
-        sleep $(( left < 60 ? left : 60 ))
-        kill -0 "$pid" 2>/dev/null || break
-        minute=$(( minute + 1 ))
-        peak=$(kb VmHWM "$pid"); rss=$(kb VmRSS "$pid")
-        [ -n "$base" ] || base=$peak
-        echo "soak: minute $minute, $scene: peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
-        if [ $(( peak - base )) -gt $(( bound_mb * 1024 )) ]; then
-            echo "soak: $scene grew by more than $bound_mb MB"
+    # A run the monkey ends itself (a quit button, say) is started again with the next seed.
+    while [ $(( SECONDS - started )) -lt "$share" ]; do
+        run=$(( run + 1 ))
+        log="$out/$scene-$run.log"
+        nice -n 10 build-asan/mimic --headless --frames 2147483647 --scene "$scene" --seed "$seed" \
+            --input "random:$seed" --persistent "$out/persistent" >"$log" 2>&1 &
+        pid=$!
+        base=""
+        while kill -0 "$pid" 2>/dev/null && [ $(( SECONDS - started )) -lt "$share" ]; do
+            left=$(( share - (SECONDS - started) ))
+            for _ in $(seq $(( left < 60 ? left : 60 ))); do kill -0 "$pid" 2>/dev/null && sleep 1; done
+            kill -0 "$pid" 2>/dev/null || break
+            minute=$(( minute + 1 ))
+            peak=$(kb VmHWM "$pid"); rss=$(kb VmRSS "$pid")
+            [ -n "$base" ] || base=$peak
+            echo "soak: minute $minute, $scene (seed $seed): peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
+            if [ $(( peak - base )) -gt $(( bound_mb * 1024 )) ]; then
+                echo "soak: $scene grew by more than $bound_mb MB"
+                failed=1
+            fi
+        done
+        expected=0
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid"
+            expected=143
+        fi
+        wait "$pid"
+        code=$?
+        frames=$(grep -o 'after [0-9]* frames' "$log" | awk '{print $2}')
+        echo "soak: $scene (seed $seed) ran ${frames:-all its} frames, exit $code"
+        [ "$code" -eq "$expected" ] || { echo "soak: $scene (seed $seed) should have exited $expected"; failed=1; }
+        if grep -nE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined|Leak)' "$log"; then
+            echo "soak: sanitizer lines in $log"
             failed=1
         fi
+        seed=$(( seed + 1 ))
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -TERM "$pid"
-        wait "$pid"
-        code=$?
-    else
-        wait "$pid"
-        code=$?
-        echo "soak: $scene ended on its own before its time was up"
-    fi
-    frames=$(grep -o 'after [0-9]* frames' "$log" | awk '{print $2}')
-    echo "soak: $scene ran ${frames:-?} frames, exit $code"
-    [ "$code" -eq 143 ] || failed=1
-    if grep -nE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined|Leak)' "$log"; then
-        echo "soak: sanitizer lines in $log"
-        failed=1
-    fi
 done
 [ "$failed" -eq 0 ] && echo "soak: clean" || echo "soak: FAILED"
 exit $failed
