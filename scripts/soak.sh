@@ -41,6 +41,7 @@ for scene in "${scenes[@]}"; do
             kill -0 "$pid" 2>/dev/null || break
             minute=$(( minute + 1 ))
             peak=$(kb VmHWM "$pid"); rss=$(kb VmRSS "$pid")
+            [ -n "$peak" ] && [ -n "$rss" ] || continue  # it ended between the check and the read
             [ -n "$base" ] || base=$peak
             echo "soak: minute $minute, $scene (seed $seed): peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
             if [ $(( peak - base )) -gt $(( bound_mb * 1024 )) ]; then
@@ -57,7 +58,11 @@ for scene in "${scenes[@]}"; do
         code=$?
         frames=$(grep -o 'after [0-9]* frames' "$log" | awk '{print $2}')
         echo "soak: $scene (seed $seed) ran ${frames:-all its} frames, exit $code"
-        [ "$code" -eq "$expected" ] || { echo "soak: $scene (seed $seed) should have exited $expected"; failed=1; }
+        if [ "$code" -ne "$expected" ]; then
+            echo "soak: $scene (seed $seed) should have exited $expected; the end of its log:"
+            tail -n 20 "$log"
+            failed=1
+        fi
         if grep -nE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined|Leak)' "$log"; then
             echo "soak: sanitizer lines in $log"
             failed=1
