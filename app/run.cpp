@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/assets/asset_store.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
@@ -132,6 +133,9 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
         code = 1;
     }
     engine::Loop::ResetWorld();
+    // Cached data assets are objects too: they go now, while the object table is still there,
+    // rather than in the static destructors at exit, which may have taken the table first.
+    engine::AssetStore::ClearCache();
     engine::audio::Shutdown();
     engine::render::Shutdown();
     return code;

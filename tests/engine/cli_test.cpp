@@ -84,3 +84,9 @@ TEST(CommandLine, AnInterruptedHeadlessRunEndsCleanlyWithTheInterruptedExitCode)
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     }
 }
+
+// Under the sanitizers this catches cached data assets outliving the object table at exit.
+TEST(CommandLine, ARunThatLoadedDataAssetsExitsCleanly) {
+    std::string data = std::string("--data ") + MIMIC_ASSETS_DIR + " --persistent /tmp/mimic-exit-test";
+    EXPECT_EQ(RunMimic("--headless --frames 2 --scene Arena " + data), 0);
+}
