@@ -74,9 +74,9 @@ for target in records scene text_table input_script; do
         -dict="$root/$target.dict" -artifact_prefix="$crashes/" "$corpus" "$root/seeds/$target" >"$log" 2>&1
     code=$?
     set -e
-    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | awk '{print $2}' | tail -1)
     cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
-    rss=$(grep -o 'stat::peak_rss_mb: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+    rss=$(grep -oE 'stat::peak_rss_mb: *[0-9]+' "$log" | awk '{print $2}' | tail -1)
     found=$(find "$crashes" -type f | wc -l)
     summary+=("$target: ${runs:-?} executions in ${seconds} s, ${cov:-no coverage line}, peak ${rss:-?} MB, $found crash input(s), exit $code")
     if [ "$code" -ne 0 ] || [ "$found" -ne 0 ]; then failed=1; tail -n 40 "$log"; fi
