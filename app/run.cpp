@@ -10,6 +10,7 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/callback_scope.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
@@ -65,6 +66,7 @@ std::optional<std::uint64_t> MonkeySeed(std::string_view input) {
 }  // namespace
 
 int Run(const Options& o, const std::filesystem::path& exeDir) {
+    engine::InstallFatalSignalReport();
     std::filesystem::path data = FindDataDir(o, exeDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) {

@@ -49,10 +49,12 @@ void Lifecycle::ReportFailure(const Component* c, std::string_view hook, std::st
     Log::Error("Failure in " + std::string(hook) + " of " + Describe(c) + ": " + std::string(what));
 }
 
-void Lifecycle::Activate(GameObject* changed) {
-    if (!changed->activeInHierarchy()) return;
+void Lifecycle::Activate(GameObject* changed) { Activate(std::vector<GameObject*>{changed}); }
+
+void Lifecycle::Activate(const std::vector<GameObject*>& roots) {
     std::vector<Component*> order;
-    CollectPostOrder(changed, order);
+    for (GameObject* root : roots)
+        if (root && root->activeInHierarchy()) CollectPostOrder(root, order);
     for (Component* c : order) {
         if (c->awoken_ || c->isDestroying()) continue;
         c->awoken_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The order in which the engine calls component hooks.
 //
-// When an object tree becomes active (scene load, copy of a template, first activation):
+// When an object tree becomes active (scene load, copy of a template, first activation), every
+// object of it already exists (a scene file's roots are all created before any of them wakes):
 //   1. Awake on every component of the tree that has not woken yet, children before their parent,
 //      components of one object in their order (so a root component reads at its Awake what the
 //      components below it set up at theirs);
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback_scope.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -28,6 +30,9 @@ namespace engine {
 class Lifecycle {
 public:
     static void Activate(GameObject* changed);
+    // Several trees that became active together (the roots of a scene file): Awake on all of them
+    // (each tree children first, the trees in order), then OnEnable on all.
+    static void Activate(const std::vector<GameObject*>& roots);
     static void Deactivate(GameObject* changed);
     static void EnableComponent(Component* c);
     static void DisableComponent(Component* c);
@@ -42,6 +47,7 @@ public:
 
     // Calls f, catching any failure at this edge and logging it with the component's names.
     template <class F> static void Guard(Component* c, const char* hook, F&& f) {
+        CallbackScope scope(c, hook);
         try {
             f();
         } catch (const std::exception& e) {

@@ -59,6 +59,12 @@ std::string Demangle(const char* mangled) {
     return status == 0 && out ? std::string(out.get()) : std::string(mangled);
 }
 
+void ThrowDeadReference(const std::type_info& target) {
+    const TypeInfo* info = Registry::FindByTypeId(target);
+    throw DeadReference("call through an empty or destroyed reference to " +
+                        (info ? info->name : Demangle(target.name())));
+}
+
 std::string TypeNameOf(const Object& o) {
     if (const TypeInfo* info = Registry::FindByTypeId(typeid(o))) return info->name;
     return Demangle(typeid(o).name());

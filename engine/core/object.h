@@ -2,7 +2,9 @@
 // Every engine object (game object or component) has an id and a generation in one table, so that
 // Ref<T> handles can tell when their target is gone.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <type_traits>
 
 namespace engine {
@@ -30,7 +32,16 @@ private:
     std::uint32_t generation_;
 };
 
-// A safe reference: reads null once the target is destroyed.
+// What a call through an empty Ref, or one whose target is gone, throws: the guard around the
+// running callback logs it with that callback's object and component, and the frame goes on.
+class DeadReference : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] void ThrowDeadReference(const std::type_info& target);
+
+// A safe reference: reads null once the target is destroyed. get() and the bool test read it;
+// -> and * on an empty or dead one throw DeadReference.
 template <class T>
 class Ref {
 public:
@@ -60,14 +71,19 @@ public:
         id_ = o ? o->instanceId() : 0;
         generation_ = o ? o->generation() : 0;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return id_ == o.id_ && generation_ == o.generation_; }
     bool operator==(const T* p) const { return get() == p; }
     std::uint32_t id() const { return id_; }
 
 private:
+    T* Live() const {
+        T* p = get();
+        if (!p) ThrowDeadReference(typeid(T));
+        return p;
+    }
     std::uint32_t id_ = 0;
     std::uint32_t generation_ = 0;
 };

@@ -71,7 +71,7 @@ GameObject* World::CreateGameObject(const std::string& name, GameObject* parent)
     return Attach(std::make_unique<GameObject>(name), parent, nullptr);
 }
 
-GameObject* World::Attach(std::unique_ptr<GameObject> tree, GameObject* parent, Scene* scene) {
+GameObject* World::Attach(std::unique_ptr<GameObject> tree, GameObject* parent, Scene* scene, bool activate) {
     GameObject* raw = tree.get();
     Scene* target = parent ? parent->scene() : (scene ? scene : ActiveScene());
     if (!target) target = CreateScene("Untitled");
@@ -81,7 +81,7 @@ GameObject* World::Attach(std::unique_ptr<GameObject> tree, GameObject* parent, 
         parent->children_.push_back(std::move(tree));
     else
         target->roots_.push_back(std::move(tree));
-    Lifecycle::Activate(raw);
+    if (activate) Lifecycle::Activate(raw);
     return raw;
 }
 

@@ -41,8 +41,9 @@ public:
 
     // A new active object, under the parent or at the root of the active scene.
     static GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
-    // Adds a built (detached) tree under the parent or as a root of the scene, then activates it.
-    static GameObject* Attach(std::unique_ptr<GameObject> tree, GameObject* parent, Scene* scene);
+    // Adds a built (detached) tree under the parent or as a root of the scene, then activates it
+    // (unless told not to: the caller then activates it with the others it attaches).
+    static GameObject* Attach(std::unique_ptr<GameObject> tree, GameObject* parent, Scene* scene, bool activate = true);
 };
 
 }  // namespace engine

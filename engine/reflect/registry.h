@@ -135,6 +135,20 @@ public:
         return *this;
     }
 
+    // A field read and written through another type's IO (a value given in data by name, say).
+    template <class IO, class F> TypeBuilder& fieldWith(const std::string& name, F T::*member) {
+        FieldInfo fi;
+        fi.name = name;
+        fi.read = [member](Object* o, const Json& j, LoadContext& ctx) { IO::Read(dynamic_cast<T*>(o)->*member, j, ctx); };
+        fi.copy = [member](Object* dst, const Object* src, CopyContext& ctx) {
+            IO::Copy(dynamic_cast<T*>(dst)->*member, dynamic_cast<const T*>(src)->*member, ctx);
+        };
+        fi.set = [member](Object* o, const Arg& a) { return IO::FromArg(dynamic_cast<T*>(o)->*member, a); };
+        fi.get = [member](const Object* o) { return IO::ToArg(dynamic_cast<const T*>(o)->*member); };
+        info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
     template <class R> TypeBuilder& method(const std::string& name, R (T::*fn)()) {
         MethodInfo mi{name, ArgKind::None, typeid(void), [fn](Object* o, const Arg&) { (dynamic_cast<T*>(o)->*fn)(); }};
         info_.methods[name + "/0"] = std::move(mi);

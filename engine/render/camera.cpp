@@ -23,11 +23,24 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0
 bool Drawable(const Camera* c) { return c->hasAwoken() && !c->isDestroying() && c->isActiveAndEnabled(); }
 
 struct Entry {
-    Renderer* renderer;
+    Renderer* renderer;  // or, when null, the world draw item at `item`
+    std::size_t item;
     int layer, order;
     float y;
 };
+
+std::vector<WorldDrawSource>& Sources() {
+    static std::vector<WorldDrawSource> sources;
+    return sources;
+}
+
+bool InMask(int cullingMask, const Component* c) {
+    int layer = c->gameObject()->layer();
+    return layer >= 0 && layer <= 31 && (cullingMask & (1u << layer));
+}
 }  // namespace
+
+void Camera::AddWorldDrawSource(WorldDrawSource source) { Sources().push_back(std::move(source)); }
 
 Camera::Camera() { List().push_back(this); }
 Camera::~Camera() { std::erase(List(), this); }
@@ -91,19 +104,29 @@ void Camera::Render() {
     WorldView view = View();
     std::vector<Entry> entries;
     for (Renderer* rd : Renderer::All()) {
-        if (!rd->IsDrawable()) continue;
-        int layer = rd->gameObject()->layer();
-        if (layer < 0 || layer > 31 || !(cullingMask & (1u << layer))) continue;
+        if (!rd->IsDrawable() || !InMask(cullingMask, rd)) continue;
         Vec2 lo, hi;
         if (rd->WorldBounds(lo, hi) && !view.Overlaps(lo, hi)) continue;
-        entries.push_back({rd, rd->sortingLayer, rd->sortingOrder, rd->SortY()});
+        entries.push_back({rd, 0, rd->sortingLayer, rd->sortingOrder, rd->SortY()});
     }
+    std::vector<WorldDrawItem> items;
+    for (auto& source : Sources()) source(*this, items);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].owner && InMask(cullingMask, items[i].owner))
+            entries.push_back({nullptr, i, items[i].sortingLayer, items[i].sortingOrder, items[i].y});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.y > b.y;  // higher up the screen is further away: drawn first
     });
-    for (const Entry& e : entries) Lifecycle::Guard(e.renderer, "Draw", [&] { e.renderer->Draw(view); });
+    for (const Entry& e : entries) {
+        if (e.renderer) {
+            Lifecycle::Guard(e.renderer, "Draw", [&] { e.renderer->Draw(view); });
+        } else {
+            WorldDrawItem& item = items[e.item];
+            Lifecycle::Guard(item.owner, "Draw", [&] { item.draw(view); });
+        }
+    }
     if (targetTexture) targetTexture->MarkDrawn();
 }
 

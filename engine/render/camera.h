@@ -5,6 +5,7 @@
 // (order 100) draws on the screen after them and may show a render texture through an image.
 // Screen points are pixels of the camera's target from its bottom-left corner (y up), like the
 // world; z carries the distance from the camera.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,20 @@
 namespace engine {
 
 enum class CameraClearFlags { SolidColor, Nothing };
+
+class Camera;
+
+// World drawing of other modules (world-space canvases), sorted in with the renderers by sorting
+// layer, order and y. The owner's object layer goes through the camera's culling mask, and the
+// draw runs inside the owner's guard.
+struct WorldDrawItem {
+    Component* owner = nullptr;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float y = 0;
+    std::function<void(const WorldView&)> draw;
+};
+using WorldDrawSource = std::function<void(const Camera&, std::vector<WorldDrawItem>&)>;
 
 class Camera : public Component {
 public:
@@ -48,6 +63,7 @@ public:
     static const std::vector<Camera*>& All();
     // Draws every enabled camera in the frame's order and leaves the screen as the target.
     static void RenderAll();
+    static void AddWorldDrawSource(WorldDrawSource source);
 
     Camera();
     ~Camera() override;

@@ -5,6 +5,7 @@
 
 #include "engine/reflect/registry.h"
 #include "engine/render/draw.h"
+#include "engine/render/sorting_layers.h"
 
 namespace engine {
 namespace {
@@ -65,13 +66,20 @@ std::shared_ptr<Material> Renderer::material() {
     return sharedMaterial;
 }
 
+std::string Renderer::sortingLayerName() const { return SortingLayers::NameOf(sortingLayer); }
+void Renderer::setSortingLayerName(std::string name) {
+    SetSortingLayerByName(sortingLayer, name, gameObject() ? gameObject()->path() : std::string("a renderer"));
+}
+
 float Renderer::SortY() const { return gameObject() ? gameObject()->position().y : 0.0f; }
 
 bool Renderer::IsDrawable() const { return hasAwoken() && !isDestroying() && isActiveAndEnabled(); }
 
 MIMIC_REGISTER(Renderer) {
     type.field("sortingLayer", &Renderer::sortingLayer)
+        .fieldWith<SortingLayerNameIO>("sortingLayerName", &Renderer::sortingLayer)
         .field("sortingOrder", &Renderer::sortingOrder)
+        .property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::setSortingLayerName)
         .field("material", &Renderer::sharedMaterial)
         .property("material", &Renderer::GetSharedMaterial, &Renderer::setMaterial);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Base of everything a camera draws in the world: sprites, tilemaps, particles, lines, and any
-// other module's world drawing (world-space text derives from it too). Cameras draw the renderers
-// whose object's layer is in their culling mask, ordered by sorting layer, then sorting order, then
-// world y (lower y in front, as a top-down game wants).
+// other module's world drawing). Cameras draw the renderers whose object's layer is in their
+// culling mask, ordered by sorting layer (named in layers.json, see sorting_layers.h), then sorting
+// order, then world y (lower y in front, as a top-down game wants).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -41,8 +42,10 @@ public:
     Renderer();
     ~Renderer() override;
 
-    int sortingLayer = 0;
+    int sortingLayer = 0;  // the layer's value: "Default" is 0 (see sorting_layers.h)
     int sortingOrder = 0;
+    std::string sortingLayerName() const;
+    void setSortingLayerName(std::string name);
     // The material as set in data or by setMaterial; may be a shared asset.
     std::shared_ptr<Material> sharedMaterial;
 

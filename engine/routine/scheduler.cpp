@@ -53,7 +53,10 @@ bool Resume(Entry& e) {
     auto& p = e.handle.promise();
     p.wait = WaitKind::None;
     e.running = true;
-    e.handle.resume();
+    {
+        CallbackScope scope(owner, "routine");
+        e.handle.resume();
+    }
     e.running = false;
     if (p.error) {
         std::exception_ptr error = std::exchange(p.error, nullptr);

@@ -218,7 +218,11 @@ int BuildSceneContents(Scene* scene, const Json& doc, const std::string& file) {
             if (auto o = b.BuildNode(objs[i], "/objects/" + std::to_string(i))) roots.push_back(std::move(o));
     }
     b.ApplyFields();
-    for (auto& r : roots) World::Attach(std::move(r), nullptr, scene);
+    // Every object of the file exists before any of them wakes, so look-ups by name, tag or type
+    // in Awake and OnEnable see the whole scene.
+    std::vector<GameObject*> attached;
+    for (auto& r : roots) attached.push_back(World::Attach(std::move(r), nullptr, scene, false));
+    Lifecycle::Activate(attached);
     return b.errors();
 }
 

@@ -53,7 +53,8 @@ GameObject* Instantiate(const Template& t, GameObject* parent);
 // Copies a live object's tree (its registered fields), named "<name>(Clone)".
 GameObject* Instantiate(GameObject* original, Vec3 position, float rotation = 0, GameObject* parent = nullptr);
 GameObject* Instantiate(GameObject* original, GameObject* parent);
-// Builds the objects of a scene file's "objects" list into the scene and activates them.
+// Builds the objects of a scene file's "objects" list into the scene, then activates them all
+// together: every Awake of the file, then every OnEnable.
 int BuildSceneContents(Scene* scene, const Json& doc, const std::string& file);
 
 }  // namespace engine

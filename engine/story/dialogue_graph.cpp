@@ -51,7 +51,7 @@ bool ReadNode(const Json& j, DialogueNode& n, LoadContext& ctx) {
             n.text = j.value("text", std::string());
             break;
         case DialogueNodeKind::Choice: {
-            const Json choices = j.value("choices", Json::array());
+            const Json choices = j.contains("choices") ? j["choices"] : Json::array();
             if (!choices.is_array() || choices.empty()) return fail("/choices", "a choice node needs choices");
             for (const Json& c : choices)
                 if (c.is_object()) n.choices.push_back({c.value("text", std::string()), c.value("next", std::string())});
@@ -90,15 +90,24 @@ std::shared_ptr<DialogueGraph> DialogueGraph::Load(const std::string& path) {
     if (!doc.is_object()) throw std::runtime_error(path + ": a dialogue graph must be a JSON object");
     auto graph = std::make_shared<DialogueGraph>();
     graph->path = path;
-    graph->start = doc.value("start", std::string());
     LoadContext ctx;
     ctx.file = path;
-    const Json nodes = doc.value("nodes", Json::array());
+    if (doc.contains("start") && doc["start"].is_string()) graph->start = doc["start"].get<std::string>();
+    const Json nodes = doc.contains("nodes") ? doc["nodes"] : Json::array();
+    if (!nodes.is_array()) {
+        ctx.path = "/nodes";
+        ctx.Error("the nodes must be a list");
+    }
     std::map<std::string, std::string> where;  // id -> JSON path, for the link check
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (std::size_t i = 0; nodes.is_array() && i < nodes.size(); ++i) {
         ctx.path = "/nodes/" + std::to_string(i);
         DialogueNode node;
-        if (!ReadNode(nodes[i], node, ctx)) continue;
+        try {
+            if (!ReadNode(nodes[i], node, ctx)) continue;
+        } catch (const Json::exception& e) {
+            ctx.Error(std::string("a node field has the wrong type: ") + e.what());
+            continue;
+        }
         if (graph->nodes.contains(node.id)) {
             ctx.path += "/id";
             ctx.Error("a second node with the id '" + node.id + "'");

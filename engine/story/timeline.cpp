@@ -106,8 +106,12 @@ std::shared_ptr<Timeline> Timeline::Load(const std::string& path) {
     LoadContext ctx;
     ctx.file = path;
     double lastEnd = 0;
-    const Json tracks = doc.value("tracks", Json::array());
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
+    const Json tracks = doc.contains("tracks") ? doc["tracks"] : Json::array();
+    if (!tracks.is_array()) {
+        ctx.path = "/tracks";
+        ctx.Error("the tracks must be a list");
+    }
+    for (std::size_t t = 0; tracks.is_array() && t < tracks.size(); ++t) {
         const Json& tj = tracks[t];
         std::string at = "/tracks/" + std::to_string(t);
         ctx.path = at;
@@ -116,22 +120,40 @@ std::shared_ptr<Timeline> Timeline::Load(const std::string& path) {
             continue;
         }
         TimelineTrack track;
-        track.typeName = tj.value("type", std::string());
-        track.bind = tj.value("bind", std::string());
+        try {
+            track.typeName = tj.value("type", std::string());
+            track.bind = tj.value("bind", std::string());
+        } catch (const Json::exception& e) {
+            ctx.Error(std::string("a track's type and bind must be texts: ") + e.what());
+            continue;
+        }
         if (!KindOf(track.typeName, track.kind)) {
             ctx.path = at + "/type";
             ctx.Error("unknown track type '" + track.typeName + "'");
             continue;
         }
-        const Json clips = tj.value("clips", Json::array());
-        for (std::size_t c = 0; c < clips.size(); ++c) {
+        const Json clips = tj.contains("clips") ? tj["clips"] : Json::array();
+        if (!clips.is_array()) {
+            ctx.path = at + "/clips";
+            ctx.Error("the clips must be a list");
+        }
+        for (std::size_t c = 0; clips.is_array() && c < clips.size(); ++c) {
             ctx.path = at + "/clips/" + std::to_string(c);
             TimelineClip clip;
-            if (!ReadClip(track, clips[c], clip, ctx)) continue;
+            try {
+                if (!ReadClip(track, clips[c], clip, ctx)) continue;
+            } catch (const Json::exception& e) {
+                ctx.Error(std::string("a clip field has the wrong type: ") + e.what());
+                continue;
+            }
             lastEnd = std::max(lastEnd, clip.end);
             track.clips.push_back(std::move(clip));
         }
         timeline->tracks.push_back(std::move(track));
+    }
+    if (doc.contains("duration") && !doc["duration"].is_number()) {
+        ctx.path = "/duration";
+        ctx.Error("the duration must be a number of seconds; the last clip's end is used");
     }
     timeline->duration = std::max(0.0, Number(doc, "duration", lastEnd));
     return timeline;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/callback_scope.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/time.h"
@@ -62,6 +63,7 @@ int KillWhere(const std::function<bool(TweenCore&)>& match, bool complete) {
 
 void SafeCall(const std::function<void()>& f, const char* what) {
     if (!f) return;
+    CallbackScope scope(nullptr, what);
     try {
         f();
     } catch (const std::exception& e) {

@@ -9,8 +9,9 @@
 namespace engine::ui {
 
 Rect DrawContext::ToScreen(const Rect& r) const {
-    float h = static_cast<float>(render::ScreenHeight());
-    return {r.x * scale, h - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+    float ox = placed ? origin.x : 0.0f;
+    float oy = placed ? origin.y : static_cast<float>(render::ScreenHeight());
+    return {ox + r.x * scale, oy - (r.y + r.height) * scale, r.width * scale, r.height * scale};
 }
 
 void DrawContext::ApplyClip() const {

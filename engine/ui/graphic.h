@@ -21,11 +21,15 @@ namespace engine::ui {
 
 struct DrawContext {
     SDL_Renderer* renderer = nullptr;
-    float scale = 1;   // screen pixels per canvas unit
+    float scale = 1;   // target pixels per canvas unit
     float alpha = 1;   // interaction groups' alpha
     bool clipped = false;
-    Rect clip;         // screen pixels from the top-left, when clipped
-    // Canvas units (y up) to screen pixels from the top-left.
+    Rect clip;         // target pixels from the top-left, when clipped
+    // Target pixels (from the top-left) of the canvas point (0, 0), when `placed`; otherwise the
+    // screen's bottom-left corner (screen canvases).
+    bool placed = false;
+    Vec2 origin;
+    // Canvas units (y up) to target pixels from the top-left.
     Rect ToScreen(const Rect& canvasRect) const;
     void ApplyClip() const;
 };

@@ -86,9 +86,10 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
         if (!b.empty() && dst.screen.width > 0 && dst.screen.height > 0) {
             float unitsPerTexel = 100.0f / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f) /
                                   (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
-            float px = unitsPerTexel * ctx.scale;
-            float l = b.left * px / dst.screen.width, rr = b.right * px / dst.screen.width;
-            float bo = b.bottom * px / dst.screen.height, t = b.top * px / dst.screen.height;
+            // Borders keep their size in the rectangle's own units, so they scale with it.
+            float pxX = unitsPerTexel * ctx.scale * std::abs(r.scale.x), pxY = unitsPerTexel * ctx.scale * std::abs(r.scale.y);
+            float l = b.left * pxX / dst.screen.width, rr = b.right * pxX / dst.screen.width;
+            float bo = b.bottom * pxY / dst.screen.height, t = b.top * pxY / dst.screen.height;
             if (l + rr > 1) {
                 float k = 1 / (l + rr);
                 l *= k;
@@ -113,8 +114,8 @@ void Image::Draw(DrawContext& ctx, const ResolvedRect& r) {
         // Repeats the sprite at its own size from the lower-left corner; edge tiles are cut.
         float unitsPerTexel = 100.0f / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f) /
                               (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
-        float tu = sprite->rect.width * unitsPerTexel * ctx.scale / dst.screen.width;
-        float tv = sprite->rect.height * unitsPerTexel * ctx.scale / dst.screen.height;
+        float tu = sprite->rect.width * unitsPerTexel * ctx.scale * std::abs(r.scale.x) / dst.screen.width;
+        float tv = sprite->rect.height * unitsPerTexel * ctx.scale * std::abs(r.scale.y) / dst.screen.height;
         if (tu > 1e-3f && tv > 1e-3f && (1 / tu) * (1 / tv) < 20000) {
             for (float v = 0; v < 1 - 1e-5f; v += tv)
                 for (float u = 0; u < 1 - 1e-5f; u += tu) {

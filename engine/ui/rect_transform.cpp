@@ -30,6 +30,18 @@ ResolvedRect ScreenRoot(Canvas* canvas) {
     r.pivotWorld = r.size * 0.5f;
     return r;
 }
+
+// A world-space canvas: its pivot at its object's position (the origin of its units), its
+// rectangle scaled (and mirrored) by the object's world scale.
+ResolvedRect WorldRoot(Canvas* canvas) {
+    ResolvedRect r;
+    r.canvas = canvas;
+    r.size = canvas->size();
+    if (RectTransform* rt = PartsOf(canvas->gameObject()).rect) r.pivot = rt->pivot;
+    Vec3 s = canvas->gameObject()->lossyScale();
+    r.scale = {s.x, s.y};
+    return r;
+}
 }  // namespace
 
 // Keeps anchoredPosition and the transform's local position in step: a local position written by
@@ -75,7 +87,7 @@ ResolvedRect RectTransform::ResolveChild(const ResolvedRect& parent, GameObject*
 
 ResolvedRect RectTransform::Resolve(GameObject* o) {
     if (!o) return ScreenRoot(nullptr);
-    if (Canvas* canvas = PartsOf(o).canvas) return ScreenRoot(canvas);
+    if (Canvas* canvas = PartsOf(o).canvas) return canvas->isWorldSpace() ? WorldRoot(canvas) : ScreenRoot(canvas);
     ResolvedRect parent = o->parent() ? Resolve(o->parent()) : ScreenRoot(nullptr);
     return ResolveChild(parent, o);
 }
@@ -102,9 +114,7 @@ Rect RectTransform::worldRect() { return resolved().world(); }
 
 Rect RectTransform::screenRect() {
     ResolvedRect r = resolved();
-    Rect w = r.world();
-    float s = r.canvas ? r.canvas->scale() : 1.0f;
-    return {w.x * s, w.y * s, w.width * s, w.height * s};
+    return r.canvas ? r.canvas->CanvasToScreen(r.world()) : r.world();
 }
 
 void RectTransform::Awake() { resolved(); }
@@ -113,15 +123,14 @@ bool RectTransform::ScreenPointToLocal(GameObject* o, Vec2 screen, Vec2& local) 
     ResolvedRect r = Resolve(o);
     float s = r.canvas ? r.canvas->scale() : 1.0f;
     if (s <= 0 || r.scale.x == 0 || r.scale.y == 0) return false;
-    Vec2 canvasPoint = screen / s;
+    Vec2 canvasPoint = r.canvas ? r.canvas->ScreenToCanvas(screen) : screen;
     local = {(canvasPoint.x - r.pivotWorld.x) / r.scale.x, (canvasPoint.y - r.pivotWorld.y) / r.scale.y};
     return true;
 }
 
 bool RectTransform::RectangleContainsScreenPoint(GameObject* o, Vec2 screen) {
     ResolvedRect r = Resolve(o);
-    float s = r.canvas ? r.canvas->scale() : 1.0f;
-    return r.world().contains(screen / s);
+    return r.world().contains(r.canvas ? r.canvas->ScreenToCanvas(screen) : screen);
 }
 
 MIMIC_REGISTER(RectTransform) {

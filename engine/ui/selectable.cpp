@@ -100,9 +100,7 @@ void Selectable::UpdateLook(bool instant) {
 
 Rect Selectable::screenRect() {
     ResolvedRect r = RectTransform::Resolve(gameObject());
-    Rect w = r.world();
-    float s = r.canvas ? r.canvas->scale() : 1.0f;
-    return {w.x * s, w.y * s, w.width * s, w.height * s};
+    return r.canvas ? r.canvas->CanvasToScreen(r.world()) : r.world();
 }
 
 Selectable* Selectable::FindSelectable(Vec2 direction) {

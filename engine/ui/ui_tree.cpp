@@ -49,11 +49,15 @@ void WalkCanvas(Canvas* canvas, const TreeVisitor& visit) {
 }
 
 GameObject* RaycastTop(Vec2 screen) {
+    // Screen canvases from the top down, then the world-space canvases that take pointer events.
     auto canvases = Canvas::AllSorted();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas* canvas = *it;
+    std::reverse(canvases.begin(), canvases.end());
+    auto world = Canvas::AllWorld();
+    std::erase_if(world, [](Canvas* c) { return !c->raycastInWorld; });
+    canvases.insert(canvases.end(), world.rbegin(), world.rend());
+    for (Canvas* canvas : canvases) {
         if (!canvas->raycasting) continue;
-        Vec2 p = screen / canvas->scale();
+        Vec2 p = canvas->ScreenToCanvas(screen);
         GameObject* hit = nullptr;
         WalkCanvas(canvas, [&](GameObject* o, const ResolvedRect& r, const TreeState& s, const Parts& parts) {
             if (!s.blocksRaycasts) return;

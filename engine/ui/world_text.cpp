@@ -8,6 +8,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/backend.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/ui/draw_util.h"
 #include "engine/ui/font_cache.h"
 
@@ -38,7 +39,10 @@ void DrawAll() {
     if (!renderer) return;
     auto texts = GameObject::FindObjectsOfType<WorldText>();
     std::erase_if(texts, [](WorldText* t) { return !t->isActiveAndEnabled(); });
-    std::stable_sort(texts.begin(), texts.end(), [](WorldText* a, WorldText* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(texts.begin(), texts.end(), [](WorldText* a, WorldText* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (WorldText* t : texts) Lifecycle::Guard(t, "draw", [&] { t->DrawNow(renderer); });
 }
 
@@ -47,6 +51,11 @@ void DrawAll() {
     return true;
 }();
 }  // namespace
+
+std::string WorldText::sortingLayerName() const { return SortingLayers::NameOf(sortingLayer); }
+void WorldText::setSortingLayerName(std::string name) {
+    SetSortingLayerByName(sortingLayer, name, gameObject() ? gameObject()->path() : std::string("a world text"));
+}
 
 void WorldText::SetProjector(Projector p) { Current() = std::move(p); }
 
@@ -80,7 +89,10 @@ MIMIC_REGISTER(WorldText) {
         .field("size", &WorldText::size)
         .field("color", &WorldText::color)
         .field("alignment", &WorldText::alignment)
+        .field("sortingLayer", &WorldText::sortingLayer)
+        .fieldWith<SortingLayerNameIO>("sortingLayerName", &WorldText::sortingLayer)
         .field("sortingOrder", &WorldText::sortingOrder)
+        .property("sortingLayerName", &WorldText::sortingLayerName, &WorldText::setSortingLayerName)
         .property("text", &WorldText::getText, &WorldText::setText);
 }
 

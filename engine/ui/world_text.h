@@ -1,7 +1,7 @@
 #pragma once
 // A text label in the world (damage numbers, names over actors): placed at its object's position,
-// `size` world units per line of text, drawn after the world and before the interface, in sorting
-// order. Where the world lies on screen comes from the main camera (or a projector set by code);
+// `size` world units per line of text, drawn after the world and before the interface, by sorting
+// layer, then sorting order. Where the world lies on screen comes from the main camera (or a projector set by code);
 // without a camera, the object tagged "MainCamera" is taken as one showing 10 world units of
 // height.
 #include <functional>
@@ -20,8 +20,11 @@ public:
     float size = 0.5f;  // world units per line
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    int sortingLayer = 0;  // a named sorting layer's value (see engine/render/sorting_layers.h)
     int sortingOrder = 0;
 
+    std::string sortingLayerName() const;
+    void setSortingLayerName(std::string name);
     std::string getText() const { return text; }
     void setText(std::string t) { text = std::move(t); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The store's advertising SDK as the game uses it. The components call only this interface;
 // `StoreServices` decides which implementation stands behind it (the simulated SDK on the desktop,
-// a phone adapter on the device). Implementations deliver every callback on the main thread.
+// a phone adapter on the device). Implementations deliver every callback on the main thread, and
+// an advertisement passed to a listener stays alive for the length of that call, also after Dispose.
 #include <functional>
 #include <memory>
 #include <optional>

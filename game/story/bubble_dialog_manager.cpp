@@ -1,10 +1,13 @@
 #include "game/story/bubble_dialog_manager.h"
 
+#include <cmath>
+
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/line_renderer.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/ui/canvas.h"
 #include "game/framework/str_util.h"
 #include "game/presentation/audio/audio_manager.h"
 #include "game/presentation/ui/ui_pop_effect.h"
@@ -40,8 +43,13 @@ GameObject* BubbleDialogManager::createDialog(const std::string& text, Vec3 offs
         engine::Destroy(root);
         return nullptr;
     }
-    // A mirrored actor would mirror its text too.
-    if (parent->localScale().x < 0) root->setLocalScale(Vec3{-1, 1, 1});
+    if (auto* canvas = root->GetComponentInChildren<engine::ui::Canvas>(true)) canvas->setSortingLayerName("Effect");
+    // Under a mirrored actor the bubble mirrors back, so that it reads the right way round. Its own
+    // size stays: a world-space bubble is a canvas scaled down to world units.
+    if (parent->localScale().x < 0) {
+        const Vec3 s = root->localScale();
+        root->setLocalScale(Vec3{-std::abs(s.x), s.y, s.z});
+    }
     if (AudioManager* audio = AudioManager::instance.get()) AudioManager::playUIAudio(audio->openUI);
     StartRoutine(BubbleLife(root, label, text));
     return root;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
+#include "engine/core/callback_scope.h"
 #include "engine/core/lifecycle.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/scene_manager.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -66,6 +70,34 @@ public:
 };
 MIMIC_REGISTER(Monster) {}
 
+// Calls through a handle each frame; counts the calls that got past it.
+class HandleCaller : public Component {
+public:
+    Ref<Recorder> target;
+    int reached = 0;
+    void Update() override {
+        target->value = 1;
+        ++reached;
+    }
+};
+MIMIC_REGISTER(HandleCaller) {}
+
+class Crasher : public Component {
+public:
+    void Update() override { std::raise(SIGSEGV); }
+};
+MIMIC_REGISTER(Crasher) {}
+
+// Looks the last root of its scene up by name when it wakes and when it is enabled.
+class Finder : public Component {
+public:
+    void Awake() override { g_calls.push_back(std::string("Awake finds Last: ") + (GameObject::FindByName("Last") ? "yes" : "no")); }
+    void OnEnable() override {
+        g_calls.push_back(std::string("OnEnable finds Last: ") + (GameObject::FindByName("Last") ? "yes" : "no"));
+    }
+};
+MIMIC_REGISTER(Finder) {}
+
 int Count(const std::string& prefix) {
     int n = 0;
     for (auto& c : g_calls) n += c.rfind(prefix, 0) == 0;
@@ -110,6 +142,27 @@ TEST_F(LifecycleTest, ParentReadsAtCreationWhatChildrenListedAtTheirs) {
         "children": [{"name": "C", "components": [{"type": "ChildList"}]}]}})");
     GameObject* p = Instantiate(*AssetStore::Load<Template>("templates/P.json"), Vec3{});
     EXPECT_TRUE(p->GetComponent<ParentReader>()->childWasReady);
+}
+
+TEST_F(LifecycleTest, AScenesObjectsAllExistBeforeAnyWakesAndAllWakeBeforeAnyIsEnabled) {
+    WriteData("scenes/Whole.json", R"({"objects": [
+        {"name": "First", "components": [{"type": "Finder"}], "children": [{"name": "Kid", "components": [{"type": "Recorder"}]}]},
+        {"name": "Middle", "components": [{"type": "Recorder"}]},
+        {"name": "Last", "components": [{"type": "Recorder"}]}]})");
+    for (bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "single");
+        g_calls.clear();
+        ASSERT_NE(SceneManager::LoadSceneNow("Whole", additive), nullptr);
+        std::vector<std::string> expected = {"Awake:Kid",
+                                             "Awake finds Last: yes",
+                                             "Awake:Middle",
+                                             "Awake:Last",
+                                             "OnEnable:Kid",
+                                             "OnEnable finds Last: yes",
+                                             "OnEnable:Middle",
+                                             "OnEnable:Last"};
+        EXPECT_EQ(g_calls, expected);
+    }
 }
 
 TEST_F(LifecycleTest, ActiveCascadeAndInactiveObjectsWakeOnFirstActivation) {
@@ -207,6 +260,40 @@ TEST_F(LifecycleTest, FailureInsideCallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(t->updates, 2);
     EXPECT_EQ(Count("Update:Good"), 2);
     EXPECT_TRUE(log.contains(LogLevel::Error, "Update of Bad [Thrower]: boom"));
+}
+
+TEST_F(LifecycleTest, ACallThroughADeadHandleEndsTheCallbackWithOneLineAndTheFrameGoesOn) {
+    GameObject* doomed = World::CreateGameObject("Doomed");
+    auto* target = doomed->AddComponent<Recorder>();
+    GameObject* hand = World::CreateGameObject("Hand", World::CreateGameObject("Hero"));
+    auto* caller = hand->AddComponent<HandleCaller>();
+    caller->target.reset(target);
+    World::CreateGameObject("Good")->AddComponent<Recorder>();
+    Destroy(doomed);
+    Frames(1);  // the memory goes at the end of this frame
+    g_calls.clear();
+    caller->reached = 0;
+    LogCapture log;
+    Frames(1);
+    EXPECT_EQ(caller->reached, 0) << "the callback ended at the call";
+    EXPECT_EQ(Count("Update:Good"), 1) << "the next component still updates";
+    ASSERT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Update of Hero/Hand [HandleCaller]"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "reference to Recorder"));
+    caller->target.reset();
+    Frames(1);
+    EXPECT_EQ(log.count(LogLevel::Error), 2) << "an empty handle fails the same way";
+}
+
+TEST_F(LifecycleTest, AFatalSignalNamesTheCallbackThatWasRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            InstallFatalSignalReport();
+            World::CreateGameObject("Lid", World::CreateGameObject("Crate"))->AddComponent<Crasher>();
+            Frames(1);
+        },
+        "Fatal SIGSEGV in Update of Crate/Lid \\[Crasher\\]");
 }
 
 TEST_F(LifecycleTest, LookUps) {

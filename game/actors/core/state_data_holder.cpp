@@ -13,7 +13,7 @@ void StateDataHolder::Initialize() {
     if (defaultStateData) {
         SetBaseData(Util::ClassUtil::DeepCopy(defaultStateData->BaseData()));
     } else {
-        engine::Log::Error(gameObject()->path() + ": StateDataHolder has no defaultStateData; the default numbers are used");
+        engine::Log::Error(gameObject()->path() + ": StateDataHolder has no readable defaultStateData; the default numbers are used");
         SetBaseData(StateData::BaseStateData{});
     }
     isInitialized = true;

@@ -14,8 +14,8 @@ using engine::Vec3;
 
 namespace {
 // A text mesh's font size in points, drawn at this many world units per line per point: the
-// template's own label keeps its size; a critical hit's 48 points are 0.75 units per line.
-constexpr float kUnitsPerPoint = 1.0f / 64.0f;
+// template's own label keeps its size; a critical hit's 48 points are 0.375 units per line.
+constexpr float kUnitsPerPoint = 1.0f / 128.0f;
 constexpr int kCriticalFontSize = 48;
 }  // namespace
 
@@ -24,6 +24,7 @@ void PopupText::Awake() {
     if (!label) label = GetComponentInChildren<engine::ui::WorldText>(true);
     _textMesh = label;
     if (!label) return;
+    if (!sortingLayerName.empty()) label->setSortingLayerName(sortingLayerName);
     label->sortingOrder = sortingOrder;
 }
 

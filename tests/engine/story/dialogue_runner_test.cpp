@@ -5,6 +5,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/dialogue_view.h"
+#include "engine/story/timeline.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -143,4 +144,31 @@ TEST_F(DialogueTest, UnknownNamesAreReportedWithTheirPathAndDropped) {
         EXPECT_TRUE(log.contains(LogLevel::Error, line)) << line;
 }
 
+}  // namespace
+
+namespace {
+TEST_F(DialogueTest, FieldsOfTheWrongTypeDropTheirEntryWithItsPath) {
+    engine::LogCapture log;
+    WriteData("dialogues/Odd.json", R"({"start": 4, "nodes": {"a": 1}})");
+    WriteData("dialogues/Odd2.json", R"({"start": "a", "nodes": [{"id": "a", "kind": "say", "text": ["x"]},
+                                                                {"id": "b", "kind": "end"}]})");
+    auto odd = AssetStore::Load<DialogueGraph>("dialogues/Odd.json");
+    ASSERT_TRUE(odd);
+    EXPECT_TRUE(odd->nodes.empty());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "dialogues/Odd.json: /nodes: the nodes must be a list"));
+    auto odd2 = AssetStore::Load<DialogueGraph>("dialogues/Odd2.json");
+    ASSERT_TRUE(odd2);
+    EXPECT_EQ(odd2->nodes.size(), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "dialogues/Odd2.json: /nodes/0: a node field has the wrong type"));
+
+    WriteData("timelines/Odd.json", R"({"duration": "long", "tracks": [{"type": "call", "bind": "P", "clips": [{"time": 0, "method": 3}]},
+                                                                      {"type": "show", "clips": {"start": 0}}]})");
+    auto t = AssetStore::Load<Timeline>("timelines/Odd.json");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->tracks[0].clips.empty());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "timelines/Odd.json: /tracks/0/clips/0: a clip field has the wrong type"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "timelines/Odd.json: /tracks/1/clips: the clips must be a list"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "timelines/Odd.json: /duration: the duration must be a number"));
+    EXPECT_DOUBLE_EQ(t->duration, 0);
+}
 }  // namespace

@@ -200,3 +200,44 @@ TEST_F(TimelineTest, UnknownNamesAreReportedWithTheirPathAndDropped) {
 }
 
 }  // namespace
+
+#include "engine/render/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "support/render_fixture.h"
+
+namespace {
+
+class TimelineAnimationTest : public testing_support::RenderTest {};
+
+TEST_F(TimelineAnimationTest, AnimationTrackPlaysItsStateAsThePlayheadEnters) {
+    WriteSheet("dancer", {{"d0", {1, 0, 0, 1}}, {"d1", {0, 1, 0, 1}}});
+    WriteData("animations/dancer.json", R"({"clips": [
+        {"name": "Idle", "sheet": "dancer", "frames": ["d0"], "fps": 4, "loop": true, "events": []},
+        {"name": "Dance", "sheet": "dancer", "frames": ["d1"], "fps": 4, "loop": true, "events": []}]})");
+    WriteData("timelines/Dance.json", R"({"duration": 1, "tracks": [
+        {"type": "animation", "bind": "Dancer", "clips": [{"start": 0.2, "end": 0.4, "state": "Dance"}, {"start": 0.6, "end": 0.8, "state": "Idle"}]}]})");
+    GameObject* dancer = World::CreateGameObject("Dancer");
+    dancer->AddComponent<SpriteRenderer>();
+    auto* animator = dancer->AddComponent<Animator>();
+    animator->SetController(AssetStore::Load<RuntimeAnimatorController>("animations/dancer.json"));
+    auto* player = World::CreateGameObject("Director")->AddComponent<TimelinePlayer>();
+    player->timeline = AssetStore::Load<Timeline>("timelines/Dance.json");
+    player->bindings = {{"Dancer", dancer}};
+    auto state = [&] { return animator->GetCurrentAnimatorStateInfo().name; };
+
+    player->Play();
+    Frames(6);  // 0.1 s
+    EXPECT_EQ(state(), "Idle");
+    Frames(9);  // 0.25 s
+    EXPECT_EQ(state(), "Dance");
+    Frames(12);  // 0.45 s: out of the clip, the state stays
+    EXPECT_EQ(state(), "Dance");
+    player->setTime(0.7);  // a jump into the second clip plays nothing
+    Frames(1);
+    EXPECT_EQ(state(), "Dance");
+    player->setTime(0.5);
+    Frames(8);  // 0.63 s
+    EXPECT_EQ(state(), "Idle");
+}
+
+}  // namespace

@@ -9,6 +9,9 @@
 #include "game/actors/core/movement.h"
 #include "game/actors/die_trigger.h"
 #include "game/actors/enemy.h"
+#include "game/actors/core/player_data_holder.h"
+#include "game/actors/player.h"
+#include "game/gamedata/persist_manager.h"
 
 using namespace testing_support;
 
@@ -191,13 +194,16 @@ TEST_F(ActorCoreTest, MovementObeysItsLockAndAutoFlipTurnsOnlyAgainstTheFacing) 
 
 TEST_F(ActorCoreTest, MissingPartsGiveAnErrorLineAndAnActorThatDoesNothing) {
     engine::LogCapture log;
-    ActorSpec noData;
-    noData.data = "";
-    Actor* a = Spawn("Slime", noData);
-    Frames(1);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(Numbers(a).HP, 0);
-    EXPECT_EQ(Numbers(a).vertigoMaxValue, 10) << "the record's defaults";
+    WriteData("data/state/Broken.json", "{\"type\": \"StateDataDefine\", \"fields\": {\"BaseData\": {\"HP\": ");
+    for (const char* data : {"", "data/state/Broken.json"}) {
+        ActorSpec spec;
+        spec.data = data;
+        Actor* a = Spawn("Slime", spec);
+        Frames(1);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(Numbers(a).HP, 0) << data;
+        EXPECT_EQ(Numbers(a).vertigoMaxValue, 10) << "the record's defaults";
+    }
     ActorSpec noCore;
     noCore.core = false;
     Actor* b = Spawn("Bat", noCore);
@@ -211,5 +217,33 @@ TEST_F(ActorCoreTest, MissingPartsGiveAnErrorLineAndAnActorThatDoesNothing) {
         if (l.text.find("Slime(Clone)/Core") != std::string::npos && l.text.find("defaultStateData") != std::string::npos) ++lines;
         if (l.text.find("Bat(Clone)") != std::string::npos && l.text.find("core") != std::string::npos) ++lines;
     }
-    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(lines, 3);
+}
+
+TEST_F(ActorCoreTest, TheEntriesThatDataWiresAreReachableByName) {
+    ActorSpec heroSpec;
+    heroSpec.type = "Player";
+    auto* hero = Spawn<StateMachine::Player>("Player", heroSpec);
+    Frames(1);
+    auto* holder = dynamic_cast<Core::PlayerDataHolder*>(hero->DataHolder());
+    ASSERT_NE(holder, nullptr);
+    hero->ChgState("Attack");
+    EXPECT_TRUE(engine::CallMethodByName(hero, "OnAnimationEnd"));
+    EXPECT_EQ(Current(hero), "Idle");
+    EXPECT_TRUE(engine::CallMethodByName(hero->Movement(), "CanMove", engine::Arg::Bool(false)));
+    EXPECT_FALSE(hero->Movement()->_canMove);
+    int deaths = GameData::Persistent::PersistManager::instance().gameData.deadCount;
+    EXPECT_TRUE(engine::CallMethodByName(hero, "IncreaseDeadCount"));
+    EXPECT_EQ(GameData::Persistent::PersistManager::instance().gameData.deadCount, deaths + 1);
+    int hooks = 0;
+    hero->GetComponent<Combat::DieTrigger>()->OnHappen.AddListener([&] { ++hooks; });
+    EXPECT_TRUE(engine::CallMethodByName(hero->GetComponent<Combat::DieTrigger>(), "Trigger"));
+    EXPECT_EQ(hooks, 1);
+    GameData::Cache::PlayCacheManage::Cache().level = 3;
+    EXPECT_TRUE(engine::CallMethodByName(holder, "ClearCacheDelay", engine::Arg::Float(0.5f)));
+    Frames(20);
+    EXPECT_TRUE(GameData::Cache::PlayCacheManage::HasCache());
+    Frames(20);
+    EXPECT_FALSE(GameData::Cache::PlayCacheManage::HasCache()) << "dropped after half a second of game time";
+    EXPECT_TRUE(engine::CallMethodByName(holder, "ClearCache"));
 }

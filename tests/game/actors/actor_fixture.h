@@ -12,6 +12,7 @@
 #include "game/actors/core/state_data_holder.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/framework/msg_core.h"
+#include "game/gamedata/persist_manager.h"
 #include "game/presentation/ui/ui_manager.h"
 #include "scripted_input.h"
 #include "support/render_fixture.h"
@@ -45,6 +46,7 @@ protected:
         MsgFramework::MsgCore<float>::ClearForTests();
         UIManager::ResetForTests();
         LanguageManager::ResetForTests();
+        GameData::Persistent::PersistManager::ResetForTests();
     }
     // Idle and Run loop; Attack is 3 frames at 12 fps (0.25 s) and does not loop.
     void WriteController(const std::string& path, bool withAttack) {

@@ -44,6 +44,8 @@ TEST_F(StoreScenesTest, HeadlessStartRunWithTheDefaultSim) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Splash OnAdShow"));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
     EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+    // The init controller and the splash loader both start the SDK; the second is tolerated.
+    EXPECT_EQ(StoreServices::SimRecord()->initCalls, 2);
 }
 
 // Home's two boards: the video for gold and the simulated advertisement each add 50 and save slot 0.

@@ -6,6 +6,8 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/framework/str_util.h"
@@ -40,7 +42,8 @@ std::string BubbleTemplate(bool withPop = true, bool withLabel = true) {
                        R"(], "children": [)" +
                        std::string(withLabel ? R"({"name": "Label", "id": 3, "components": [{"type": "Text"}]})" : "") +
                        "]}";
-    return R"({"root": {"name": "Bubble", "id": 1, "scale": [1, 1, 1], "children": [)" + body +
+    return R"({"root": {"name": "Bubble", "id": 1, "scale": [1, 1, 1], "components": [
+               {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}], "children": [)" + body +
            R"(, {"name": "Line", "id": 4, "components": [{"type": "LineRenderer"}]}]}})";
 }
 }  // namespace
@@ -50,6 +53,8 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         LanguageManager::ResetForTests();
+        WriteData("layers.json", R"({"sortingLayers": ["Default", "Effect"]})");
+        SortingLayers::MarkStale();
         WriteData("templates/Bubble.json", BubbleTemplate());
         WriteData("templates/BubbleNoPop.json", BubbleTemplate(false));
         WriteData("templates/BubbleNoLabel.json", BubbleTemplate(true, false));
@@ -61,6 +66,7 @@ protected:
     void TearDown() override {
         LanguageManager::ResetForTests();
         WorldTest::TearDown();
+        SortingLayers::MarkStale();
     }
     void Use(const char* file) { manager_->dialogPrefab = AssetStore::Load<Template>(file); }
     BubbleDialogManager* manager_ = nullptr;
@@ -71,6 +77,7 @@ TEST_F(BubbleTest, TenCharactersCloseAfterThreeSecondsAndTheBubbleGoesAfterThePo
     Ref<GameObject> bubble(manager_->createDialog("0123456789", Vec3{0, 1, 0}, actor_));
     ASSERT_TRUE(bubble);
     EXPECT_EQ(bubble->parent(), actor_);
+    EXPECT_EQ(bubble->GetComponent<ui::Canvas>()->sortingLayerName(), "Effect");
     EXPECT_EQ(bubble->position(), (Vec3{4, 3, 0}));
     EXPECT_EQ(bubble->GetComponentInChildren<ui::Text>()->text, "0123456789");
     Frames(179);  // 2.98 s
@@ -108,15 +115,21 @@ TEST_F(BubbleTest, OpenTimeCountsUtf16CodeUnits) {
 }
 
 TEST_F(BubbleTest, BubbleOverAMirroredActorIsMirroredBackSoItReadsRight) {
+    std::string small = BubbleTemplate();
+    small.replace(small.find("[1, 1, 1]"), 9, "[0.01, 0.01, 1]");
+    WriteData("templates/BubbleSmall.json", small);
     struct Case {
+        const char* file;
         float actorScaleX;
         Vec3 bubbleScale;
     };
-    for (const Case& c : {Case{-1, Vec3{-1, 1, 1}}, Case{1, Vec3{1, 1, 1}}}) {
+    for (const Case& c : {Case{"templates/Bubble.json", -1, Vec3{-1, 1, 1}}, Case{"templates/Bubble.json", 1, Vec3{1, 1, 1}},
+                          Case{"templates/BubbleSmall.json", -1, Vec3{-0.01f, 0.01f, 1}}}) {
+        Use(c.file);
         actor_->setLocalScale(Vec3{c.actorScaleX, 1, 1});
         GameObject* bubble = manager_->createDialog("hi", actor_);
         ASSERT_NE(bubble, nullptr);
-        EXPECT_EQ(bubble->localScale(), c.bubbleScale);
+        EXPECT_EQ(bubble->localScale(), c.bubbleScale) << c.file << " " << c.actorScaleX;
         EXPECT_EQ(bubble->position(), actor_->position() + manager_->defaultOffset) << "the default offset";
     }
 }

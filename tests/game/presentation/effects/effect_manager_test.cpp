@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/time.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/world_text.h"
@@ -29,8 +30,14 @@ std::string EffectTemplate(const std::string& name, const std::string& fields) {
 
 class EffectServiceTest : public testing_support::WorldTest {
 protected:
+    void TearDown() override {
+        WorldTest::TearDown();
+        SortingLayers::MarkStale();
+    }
     void SetUp() override {
         WorldTest::SetUp();
+        WriteData("layers.json", R"({"sortingLayers": ["Default", "Effect"]})");
+        SortingLayers::MarkStale();
         // Listed in file order: A before B, so the first Dust template is "FirstDust".
         WriteData("templates/A_Dust.json", EffectTemplate("FirstDust", R"("effectType": "DustEffect")"));
         WriteData("templates/B_Dust.json", EffectTemplate("SecondDust", R"("effectType": 7)"));
@@ -41,7 +48,7 @@ protected:
         WriteData("templates/G_Short.json", EffectTemplate("Short", R"("effectType": "BloodOut", "maxAliveSeconds": 0.5)"));
         WriteData("templates/DamagePop.json", R"({"root": {"name": "DamagePop", "id": 1, "scale": [1, 1, 1], "components": [
                    {"type": "WorldText", "fields": {"size": 0.5, "color": [1, 1, 1, 1]}},
-                   {"type": "PopupText", "fields": {"sortingOrder": 7}}]}})");
+                   {"type": "PopupText", "fields": {"sortingLayerName": "Effect", "sortingOrder": 7}}]}})");
     }
     EffectManager* MakeService(bool loaded = true) {
         GameObject* o = World::CreateGameObject("EffectManager");
@@ -156,7 +163,7 @@ TEST_F(EffectServiceTest, DamageNumberShowsTheValueInTheColourAndSizeOfItsType) 
         Color color;
         float size;
     };
-    for (const Case& c : {Case{PopupTextType::CriticalHit, 120, "120", Color{1, 0, 0, 1}, 0.75f},
+    for (const Case& c : {Case{PopupTextType::CriticalHit, 120, "120", Color{1, 0, 0, 1}, 0.375f},
                           Case{PopupTextType::RecoverHP, 999, "999", Color{0, 1, 0, 1}, 0.5f},
                           Case{PopupTextType::Normal, -7, "-7", Color{1, 1, 1, 1}, 0.5f}}) {
         PopupText* pop = m->CreateDamagePopText(Vec3{1, 2, 0}, c.value, c.type);
@@ -167,6 +174,7 @@ TEST_F(EffectServiceTest, DamageNumberShowsTheValueInTheColourAndSizeOfItsType) 
         EXPECT_EQ(label->color, c.color) << c.digits;
         EXPECT_FLOAT_EQ(label->size, c.size) << c.digits;
         EXPECT_EQ(label->sortingOrder, 7);
+        EXPECT_EQ(label->sortingLayerName(), "Effect");
         EXPECT_EQ(pop->gameObject()->rotation(), 0);
     }
 }
@@ -376,4 +384,15 @@ TEST_F(EffectServiceTest, CallsAtTheHeroDoNothingWithoutOne) {
     EXPECT_EQ(copy->position(), (Vec3{4, 4, 0}));
     call->ShowPlayerView(false);
     EXPECT_FALSE(sprite->enabled());
+}
+
+TEST_F(CoverFadeTest, ACoverThatGoesMidwayStillLetsBothEventsFire) {
+    GameObject* cover = World::CreateGameObject("Cover");
+    cover->AddComponent<ui::Image>()->color = Color{0, 0, 0, 0};
+    Fade();
+    Frames(15);
+    engine::Destroy(cover);
+    Frames(80);
+    EXPECT_GT(black_, 0);
+    EXPECT_GT(end_, 0);
 }

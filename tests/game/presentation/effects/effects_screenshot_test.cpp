@@ -44,10 +44,9 @@ TEST_F(EffectsPictureTest, CriticalNumberAndBubbleOverASlime) {
     LogCapture log;
     GameObject* camera = World::CreateGameObject("Main Camera");
     camera->setTag("MainCamera");
-    camera->setPosition(Vec3{0, 0.5f, -10});
-    camera->AddComponent<Camera>()->orthographicSize = 2.5f;
+    camera->setPosition(Vec3{0, 0.8f, -10});
+    camera->AddComponent<Camera>()->orthographicSize = 2.0f;
     GameObject* slime = World::CreateGameObject("Slime");
-    slime->setLocalScale(Vec3{2, 2, 1});
     slime->AddComponent<SpriteRenderer>()->sprite = AssetStore::Load<Sprite>("sprites/slime.json#slime_idle_0");
 
     auto* effects = World::CreateGameObject("EffectManager")->AddComponent<EffectManager>();
@@ -56,8 +55,8 @@ TEST_F(EffectsPictureTest, CriticalNumberAndBubbleOverASlime) {
     bubbles->dialogPrefab = AssetStore::Load<Template>("templates/Bubble.json");
 
     Frames(1);
-    ASSERT_NE(effects->CreateDamagePopText(Vec3{0.6f, 0.3f, 0}, 120, PopupTextType::CriticalHit), nullptr);
-    ASSERT_NE(bubbles->createDialog("So tired...", Vec3{0, 1, 0}, slime), nullptr);
+    ASSERT_NE(effects->CreateDamagePopText(Vec3{0.4f, 0.1f, 0}, 120, PopupTextType::CriticalHit), nullptr);
+    ASSERT_NE(bubbles->createDialog("So tired...", Vec3{0, 0.6f, 0}, slime), nullptr);
     Frames(20);
 
     auto dir = testing_support::ScratchDir("shot");

@@ -1,0 +1,17 @@
+#pragma once
+// The row shared by the save and load screens: a copy of the screen's row template with a button
+// and the children "LastPlayTime"/"Time" and "Money"/"Money" (text labels) and "AutoSave" (mark).
+#include <functional>
+#include <optional>
+
+#include "engine/core/game_object.h"
+#include "game/gamedata/save_slot_data.h"
+
+namespace UI::BindData {
+
+// Copies the template at the screen's position as the screen's last child; the labels show the
+// summary, or are hidden when there is none; a click runs onClick.
+engine::GameObject* MakeSaveSlotRow(engine::GameObject* rowTemplate, engine::GameObject* screen,
+                                    const std::optional<SaveSlotData>& summary, std::function<void()> onClick);
+
+}  // namespace UI::BindData
