@@ -16,7 +16,10 @@ out=build-asan/soak
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# ASan keeps freed memory in quarantine (256 MB by default) before reusing it, which reads as
+# growth to the peak; a small quarantine keeps the bound about the game's own memory.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:quarantine_size_mb=16
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mapfile -t scenes < <(python3 -c 'import json; print("\n".join(json.load(open("assets/scenes.json"))["scenes"]))')
 share=$(( minutes * 60 / ${#scenes[@]} ))
 [ "$share" -ge 60 ] || share=60
@@ -24,6 +27,7 @@ share=$(( minutes * 60 / ${#scenes[@]} ))
 kb() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$2/status" 2>/dev/null; }
 failed=0
 minute=0
+soak_start=$SECONDS
 run=0
 for scene in "${scenes[@]}"; do
     started=$SECONDS
@@ -43,7 +47,7 @@ for scene in "${scenes[@]}"; do
             peak=$(kb VmHWM "$pid"); rss=$(kb VmRSS "$pid")
             [ -n "$peak" ] && [ -n "$rss" ] || continue  # it ended between the check and the read
             [ -n "$base" ] || base=$peak
-            echo "soak: minute $minute, $scene (seed $seed): peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
+            echo "soak: sample $minute (minute $(( (SECONDS - soak_start) / 60 ))), $scene (seed $seed): peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
             if [ $(( peak - base )) -gt $(( bound_mb * 1024 )) ]; then
                 echo "soak: $scene grew by more than $bound_mb MB"
                 failed=1
