@@ -3,15 +3,20 @@
 # with the seeded monkey at the controls, for MINUTES in all (default 30; not part of CI). Each
 # minute it reports every run's peak memory; it fails when a run's peak grows beyond a fixed bound
 # over its first minute (SOAK_GROWTH_MB, default 64), when any sanitizer line appears, or when a run
-# does not end cleanly on the SIGTERM that closes its share of the time.
+# does not end cleanly on the SIGTERM that closes its share of the time. SOAK_SEED, SOAK_JOBS and
+# SOAK_BINARY are optional.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-30}
 bound_mb=${SOAK_GROWTH_MB:-64}
 seed=${SOAK_SEED:-1}
 jobs=${SOAK_JOBS:-4}
-cmake --preset asan >/dev/null || exit 1
-cmake --build --preset asan -j "$jobs" --target mimic >/dev/null || exit 1
+# SOAK_BINARY runs an already built sanitizer binary instead of building the asan preset's.
+binary=${SOAK_BINARY:-build-asan/mimic}
+if [ -z "${SOAK_BINARY:-}" ]; then
+    cmake --preset asan >/dev/null || exit 1
+    cmake --build --preset asan -j "$jobs" --target mimic >/dev/null || exit 1
+fi
 out=build-asan/soak
 rm -rf "$out"
 mkdir -p "$out"
@@ -35,7 +40,7 @@ for scene in "${scenes[@]}"; do
     while [ $(( SECONDS - started )) -lt "$share" ]; do
         run=$(( run + 1 ))
         log="$out/$scene-$run.log"
-        nice -n 10 build-asan/mimic --headless --frames 2147483647 --scene "$scene" --seed "$seed" \
+        nice -n 10 "$binary" --headless --frames 2147483647 --scene "$scene" --seed "$seed" \
             --input "random:$seed" --persistent "$out/persistent" >"$log" 2>&1 &
         pid=$!
         base=""
