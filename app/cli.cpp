@@ -10,11 +10,24 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+// "WxH" with both sides in 1..16384.
+bool ParseSize(std::string_view text, int& w, int& h) {
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
+           w <= 16384 && h <= 16384;
+}
 }  // namespace
+
+#ifndef MIMIC_VERSION
+#define MIMIC_VERSION "unknown"
+#endif
+const char* VersionLine() { return "mimic " MIMIC_VERSION "\n"; }
 
 const char* Usage() {
     return "usage: mimic [--headless] [--frames N] [--scene NAME] [--seed S] [--data DIR]\n"
-           "             [--persistent DIR] [--screenshot FILE.png] [--input FILE.json] [--help]\n"
+           "             [--persistent DIR] [--screenshot FILE.png] [--input FILE.json] [--size WxH]\n"
+           "             [--version] [--help]\n"
            "  --headless        run without a window (software drawing, no sound device)\n"
            "  --frames N        run N frames of fixed delta, then exit (N >= 0)\n"
            "  --scene NAME      start in scene NAME instead of the first scene\n"
@@ -23,7 +36,10 @@ const char* Usage() {
            "  --persistent DIR  keep saves and settings in DIR (default: $XDG_DATA_HOME/mimic)\n"
            "  --screenshot FILE write the last frame to a PNG file\n"
            "  --input FILE      play an input script (actions, keys, pointers by frame);\n"
-           "                    random:SEED presses, holds and points at random instead\n";
+           "                    random:SEED presses, holds and points at random instead\n"
+           "  --size WxH        window (or headless screen) size in pixels, e.g. 1920x1080\n"
+           "  --version         print the version and exit\n"
+           "In a window, F11 or Alt+Enter toggles fullscreen.\n";
 }
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
@@ -42,6 +58,15 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--size") {
+            auto v = value(a);
+            if (!v) return r;
+            if (!ParseSize(*v, o.width, o.height)) {
+                r.error = "--size takes WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + std::string(*v) + "'";
+                return r;
+            }
         } else if (a == "--frames") {
             auto v = value(a);
             if (!v) return r;

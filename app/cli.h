@@ -15,7 +15,9 @@ struct Options {
     std::string persistentDir;
     std::string screenshot;
     std::string inputScript;  // an input script played from the first frame
+    int width = 0, height = 0;  // --size: window or off-screen pixels; 0: the default
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -25,5 +27,7 @@ struct ParseResult {
 
 ParseResult ParseArgs(int argc, const char* const* argv);
 const char* Usage();
+// "mimic <version>"
+const char* VersionLine();
 
 }  // namespace app

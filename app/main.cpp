@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 
 #include "app/cli.h"
 #include "app/run.h"
@@ -14,5 +13,9 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), stdout);
         return 0;
     }
-    return app::Run(parsed.options, std::filesystem::path(argv[0]).parent_path());
+    if (parsed.options.version) {
+        std::fputs(app::VersionLine(), stdout);
+        return 0;
+    }
+    return app::Run(parsed.options);
 }

@@ -6,7 +6,10 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/asset_store.h"
 #include "engine/audio/audio_device.h"
@@ -22,16 +25,33 @@
 #include "engine/scene/scene_manager.h"
 
 namespace app {
-namespace {
+
+std::filesystem::path ExecutableDir() {
+    std::filesystem::path dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    return dir;
+}
+
 std::filesystem::path FindDataDir(const Options& o, const std::filesystem::path& exeDir) {
     namespace fs = std::filesystem;
     if (!o.dataDir.empty()) return o.dataDir;
     if (const char* env = std::getenv("MIMIC_DATA"); env && *env) return env;
-    for (fs::path candidate : {exeDir / "assets", exeDir / ".." / "assets", fs::path("assets")}) {
+    fs::path candidates[] = {exeDir / "assets", exeDir / ".." / "assets", exeDir / ".." / "share" / "mimic" / "assets"};
+    for (const fs::path& candidate : candidates) {
         std::error_code ec;
-        if (fs::is_directory(candidate, ec)) return candidate;
+        if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
     }
-    return exeDir / "assets";
+    return (exeDir / "assets").lexically_normal();
+}
+
+namespace {
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 // Headless runs have no window whose events would carry SDL's quit on Ctrl-C or SIGTERM, so they
@@ -65,12 +85,17 @@ std::optional<std::uint64_t> MonkeySeed(std::string_view input) {
 }
 }  // namespace
 
-int Run(const Options& o, const std::filesystem::path& exeDir) {
+int Run(const Options& o) {
     engine::InstallFatalSignalReport();
-    std::filesystem::path data = FindDataDir(o, exeDir);
+    std::filesystem::path data = FindDataDir(o, ExecutableDir());
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) {
         std::fprintf(stderr, "mimic: data folder '%s' does not exist\n", data.string().c_str());
+        return 1;
+    }
+    if (o.persistentDir.empty() && engine::Paths::PersistentDir().empty()) {
+        std::fprintf(stderr, "mimic: neither HOME nor XDG_DATA_HOME is set, so there is no folder of your own for "
+                             "saves; set one of them or pass --persistent DIR\n");
         return 1;
     }
     engine::Paths::SetDataDir(data);
@@ -87,7 +112,8 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
         scene = names.front();
     }
     if (!engine::SceneManager::Exists(scene)) {
-        std::fprintf(stderr, "mimic: scene '%s' does not exist in '%s'\n", scene.c_str(), data.string().c_str());
+        std::fprintf(stderr, "mimic: scene '%s' does not exist in '%s'; the scenes are: %s\n", scene.c_str(),
+                     data.string().c_str(), Joined(engine::SceneManager::SceneNames()).c_str());
         return 1;
     }
     if (o.headless) {
@@ -96,8 +122,15 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
     }
     engine::render::BackendOptions backend;
     backend.headless = o.headless;
+    if (o.width > 0) {
+        backend.width = o.width;
+        backend.height = o.height;
+    } else if (!o.headless) {
+        backend.width = backend.height = 0;  // fit the desktop
+    }
     if (!engine::render::Init(backend)) return 1;
-    engine::audio::Init(o.headless || engine::render::IsHeadless());
+    if (!o.headless) engine::render::SetWindowIcon((data / "icon.png").string());
+    engine::audio::Init(o.headless);
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
     if (auto seed = MonkeySeed(o.inputScript)) {
         engine::input::Monkey::Start(*seed, {static_cast<float>(engine::render::ScreenWidth()),
@@ -107,7 +140,7 @@ int Run(const Options& o, const std::filesystem::path& exeDir) {
     }
 
     int frame = 0;
-    if (o.headless || engine::render::IsHeadless()) {
+    if (o.headless) {
         // Headless: fixed delta, a set number of frames (600 when none is given).
         int frames = o.frames >= 0 ? o.frames : 600;
         for (; frame < frames && !engine::Loop::QuitRequested() && !interruptedBy; ++frame)

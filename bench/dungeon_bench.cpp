@@ -118,7 +118,7 @@ void BM_DungeonStage(benchmark::State& state) {
     const auto options = LevelOptions();
     const Palette palette = BenchPalette();
     const engine::BoundsInt box = ProceduralMap::MakeBox(0, 0, kBoxSize, kBoxSize);
-    // The level's rooms and its floor before and after the corridors, replayed from one seed.
+    // The level's rooms, their raw walks (the corridors' input) and a whole floor, from one seed.
     engine::Random::Seed(2024);
     std::vector<engine::BoundsInt> rooms;
     ProceduralMap::ProceduralMapAlgorithm::BinarySplit(rooms, box, kMinSize);
@@ -135,6 +135,7 @@ void BM_DungeonStage(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<engine::BoundsInt> parts;
         ProceduralMap::CellSet floor = walked, corridor;
+        corridor.UseDenseArea(-1, -1, kBoxSize + 2, kBoxSize + 2);  // as the build indexes it
         const Clock::time_point t0 = Clock::now();
         switch (stage) {
             case kPartition:
@@ -182,6 +183,19 @@ void BM_SharedRandomDraw(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine::Random::Range(0, 4));
 }
 BENCHMARK(BM_SharedRandomDraw);
+
+// The same draws from a stream, with the state in registers: the floor of a walk step's cost.
+void BM_StreamRandomDraw(benchmark::State& state) {
+    engine::Random::Seed(2024);
+    for (auto _ : state) {
+        engine::Random::Stream random;
+        int sum = 0;
+        for (int i = 0; i < 1000; ++i) sum += random.Range(0, 4);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_StreamRandomDraw);
 
 #if MIMIC_HAVE_TCOD
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: once plain, once under AddressSanitizer + UBSan,
-# then a short fuzz run of each target.
+# Sets up, builds and runs the whole test suite: once plain, once under AddressSanitizer + UBSan;
+# then builds the plain Release configuration a packager would use (no -Werror) and runs its tests,
+# and gives each fuzz target a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,5 +16,9 @@ build/mimic --headless --frames 120 >/dev/null
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+# A packager's build: plain Release with the default compiler and none of the presets' settings.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMIMIC_BENCH=OFF >/dev/null
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release -j "$jobs" --output-on-failure --timeout 300
 # A short fuzz run of every target, so that a crash found once stays found.
 bash scripts/fuzz.sh 30

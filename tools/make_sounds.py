@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Synthesises every sound of the game into assets/sounds (16-bit PCM mono, 44100 Hz).
-Deterministic: fixed noise seeds, so a re-run gives byte-identical files."""
+Music and ambience are long, so they ship as Ogg Vorbis (oggenc from Debian's vorbis-tools) and
+the game streams them. Deterministic: fixed noise seeds and Ogg serial numbers, so a re-run gives
+byte-identical files."""
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from audio import sfx, music  # noqa: E402
@@ -55,7 +59,14 @@ def main():
         samples = make()
         if not name.startswith(LOOPS):
             samples = fade_out(samples, 0.006)  # no click when a one-shot ends
-        write_wav(os.path.join(OUT, name + ".wav"), samples)
+        if name.startswith(LOOPS):
+            with tempfile.TemporaryDirectory() as tmp:
+                wav = os.path.join(tmp, name + ".wav")
+                write_wav(wav, samples)
+                subprocess.run(["oggenc", "-Q", "-q", "4", "--serial", "7001", "-o",
+                                os.path.join(OUT, name + ".ogg"), wav], check=True)
+        else:
+            write_wav(os.path.join(OUT, name + ".wav"), samples)
         print("sound: %s (%.2f s)" % (name, len(samples) / RATE))
 
 

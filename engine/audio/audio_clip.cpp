@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/assets/asset_store.h"
@@ -54,9 +55,32 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
+    std::string full = (Paths::DataDir() / path).string();
+    std::string error;
+    auto reader = audio::StreamReader::Open(full, error);
+    if (!reader) throw std::runtime_error("cannot read sound " + path + ": " + error);
+    if (reader->frames() > std::numeric_limits<int>::max()) throw std::runtime_error("sound " + path + " is too long");
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::filesystem::path(path).stem().string(), 0));
+    clip->frames_ = static_cast<int>(reader->frames());
+    clip->rate_ = reader->rate();
+    clip->streamFile_ = full;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    return std::filesystem::path(path).extension() == ".ogg" ? LoadOgg(path) : LoadWav(path);
+}
+
+std::unique_ptr<audio::StreamReader> AudioClip::OpenReader() const {
+    if (streamFile_.empty()) return nullptr;
+    std::string error;
+    return audio::StreamReader::Open(streamFile_, error);
+}
+
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    AssetStore::RegisterLoader<AudioClip>([](const std::string& p) { return AudioClip::LoadWav(p); });
+    AssetStore::RegisterLoader<AudioClip>([](const std::string& p) { return AudioClip::Load(p); });
     return true;
 }();
 }  // namespace

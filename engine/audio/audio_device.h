@@ -1,9 +1,12 @@
 #pragma once
-// The sound output. At the end of every frame, on the main thread, the mix of all sources is made
-// and handed over: to SDL's audio queue (SDL_QueueAudio, which its audio thread drains) or, headless,
-// to a null device that drops it. So sources never change under the audio thread and need no lock.
-// The null device mixes exactly the frame's real time (735 frames at 1/60 s), so sounds end on the
-// same frame in every headless run. Without Init the null device is in use.
+// The sound output. With a sound device, SDL's audio thread mixes in its callback: at the end of
+// every frame the game thread posts the state of every voice (clip, position when it was started or
+// moved, gain, pitch, loop, pause) through a briefly locked exchange, and takes back where each
+// voice got to and which ended. Sources live on the game thread only; the device thread keeps its
+// own copy of the voices, so a long frame (a level build, a scene load) never gaps the sound.
+// Headless, the null device mixes on the game thread exactly the frame's real time (735 frames at
+// 1/60 s) and drops it, so sounds end on the same frame in every headless run. Without Init the
+// null device is in use.
 #include <vector>
 
 namespace engine::audio {
@@ -14,7 +17,7 @@ void Init(bool headless);
 void Shutdown();
 bool IsHeadless();
 
-// Collects everything the end-of-frame mix produces while it lives.
+// Collects everything the null device's end-of-frame mix produces while it lives.
 class AudioCapture {
 public:
     AudioCapture();

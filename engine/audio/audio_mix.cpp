@@ -30,6 +30,7 @@ std::vector<float> Mix(int frames) {
 namespace detail {
 void AddSource(AudioSource* source) { Sources().push_back(source); }
 void RemoveSource(AudioSource* source) { std::erase(Sources(), source); }
+const std::vector<AudioSource*>& AllSources() { return Sources(); }
 }  // namespace detail
 
 }  // namespace engine::audio

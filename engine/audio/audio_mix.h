@@ -1,6 +1,7 @@
 #pragma once
-// Our own mix of every playing source, in the mixing format. The device pulls from it once a frame
-// on the main thread (see audio_device.h); tests call it directly to read what would be heard.
+// Our own mix of every playing source, in the mixing format, made on the game thread: the null
+// device (headless) takes it once a frame (see audio_device.h); tests call it directly to read
+// what would be heard. A sound device mixes the same voices on its own thread instead.
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,8 @@ namespace detail {
 // Sources register for their whole life; the mix skips those that are silent.
 void AddSource(AudioSource* source);
 void RemoveSource(AudioSource* source);
+// Every live source in creation order.
+const std::vector<AudioSource*>& AllSources();
 }  // namespace detail
 
 }  // namespace engine::audio

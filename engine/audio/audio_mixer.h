@@ -7,8 +7,8 @@
 //    "groups": [{"name": "Master", "volume": 0},
 //               {"name": "BGM", "parent": "Master", "volume": 0, "exposed": "BGM"}, ...]}
 // A mixer's path is "audio/mixer.json"; one of its groups is "audio/mixer.json#BGM".
-// Levels are kept inside the range; a level at its bottom is silence. Main thread only (the mix runs
-// there too).
+// Levels are kept inside the range; a level at its bottom is silence. Main thread only: the
+// gains are read there, also when the voices are handed to a sound device's thread.
 #include <map>
 #include <memory>
 #include <string>

@@ -18,7 +18,7 @@ void AudioSource::Play() {
         main_.reset();
         return;
     }
-    main_ = Voice{clip, 0.0, 1.0f};
+    main_ = NewVoice(clip, 1.0f);
 }
 
 void AudioSource::Stop() {
@@ -32,19 +32,20 @@ void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    oneShots_.push_back(Voice{std::move(oneShot), 0.0, std::max(0.0f, volumeScale)});
+    oneShots_.push_back(NewVoice(std::move(oneShot), std::max(0.0f, volumeScale)));
 }
 
 bool AudioSource::isPlaying() const { return !paused_ && voiceCount() > 0; }
 
 float AudioSource::time() const {
-    return main_ ? static_cast<float>(main_->position / audio::kSampleRate) : 0.0f;
+    return main_ ? static_cast<float>(main_->play.position / main_->play.clip->frequency()) : 0.0f;
 }
 
 void AudioSource::setTime(float seconds) {
     if (!main_ || std::isnan(seconds)) return;
-    double frames = static_cast<double>(seconds) * audio::kSampleRate;
-    main_->position = std::clamp(frames, 0.0, static_cast<double>(main_->clip->samples()));
+    double frames = static_cast<double>(seconds) * main_->play.clip->frequency();
+    main_->play.position = std::clamp(frames, 0.0, static_cast<double>(main_->play.clip->samples()));
+    ++main_->epoch;
 }
 
 int AudioSource::voiceCount() const { return (main_ ? 1 : 0) + static_cast<int>(oneShots_.size()); }
@@ -55,35 +56,53 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-bool AudioSource::MixVoice(Voice& v, bool looping, float gain, float step, float* out, int frames) {
-    const std::vector<float>& d = v.clip->data();
-    const int n = v.clip->samples();
-    if (n == 0) return false;
-    for (int f = 0; f < frames; ++f) {
-        if (v.position >= n) {
-            if (!looping) return false;
-            v.position = std::fmod(v.position, static_cast<double>(n));
-        }
-        int i = static_cast<int>(v.position);
-        float t = static_cast<float>(v.position - i);
-        int j = i + 1 < n ? i + 1 : (looping ? 0 : i);
-        for (int c = 0; c < audio::kChannels; ++c) {
-            float a = d[static_cast<std::size_t>(i) * audio::kChannels + c];
-            float b = d[static_cast<std::size_t>(j) * audio::kChannels + c];
-            out[static_cast<std::size_t>(f) * audio::kChannels + c] += gain * (a + (b - a) * t);
-        }
-        v.position += step;
-    }
-    return looping || v.position < n;
+AudioSource::Voice AudioSource::NewVoice(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    static std::uint64_t nextId = 1;
+    Voice v;
+    v.play.clip = std::move(clip);
+    v.volumeScale = volumeScale;
+    v.id = nextId++;
+    return v;
 }
+
+float AudioSource::Gain() const {
+    float gain = std::clamp(volume, 0.0f, 1.0f);
+    if (outputAudioMixerGroup) gain *= outputAudioMixerGroup->Gain();
+    return gain;
+}
+
+float AudioSource::Step() const { return std::clamp(pitch, 0.0f, 3.0f); }
 
 void AudioSource::MixInto(float* out, int frames) {
     if (paused_ || voiceCount() == 0) return;
-    float gain = std::clamp(volume, 0.0f, 1.0f);
-    if (outputAudioMixerGroup) gain *= outputAudioMixerGroup->Gain();
-    const float step = std::clamp(pitch, 0.0f, 3.0f);
-    if (main_ && !MixVoice(*main_, loop, gain, step, out, frames)) main_.reset();
-    std::erase_if(oneShots_, [&](Voice& v) { return !MixVoice(v, false, gain * v.volumeScale, step, out, frames); });
+    const float gain = Gain(), step = Step();
+    if (main_ && !audio::MixVoice(main_->play, loop, gain, step, out, frames)) main_.reset();
+    std::erase_if(oneShots_,
+                  [&](Voice& v) { return !audio::MixVoice(v.play, false, gain * v.volumeScale, step, out, frames); });
+}
+
+void AudioSource::PostVoices(std::vector<audio::VoiceState>& out) {
+    if (voiceCount() == 0 || !isActiveAndEnabled()) return;
+    const float gain = Gain(), step = Step();
+    auto post = [&](Voice& v, bool looping) {
+        if (v.play.clip->streamed() && !v.play.reader) v.play.reader = v.play.clip->OpenReader();
+        out.push_back({v.id, v.epoch, v.play, looping, paused_, gain * v.volumeScale, step});
+    };
+    if (main_) post(*main_, loop);
+    for (Voice& v : oneShots_) post(v, false);
+}
+
+void AudioSource::TakeReports(const std::vector<audio::VoiceReport>& reports) {
+    // Reports come sorted by id; a voice the game moved since (another epoch) keeps its own place.
+    auto apply = [&](Voice& v) {
+        auto it = std::lower_bound(reports.begin(), reports.end(), v.id,
+                                   [](const audio::VoiceReport& r, std::uint64_t id) { return r.id < id; });
+        if (it == reports.end() || it->id != v.id || it->epoch != v.epoch) return true;
+        v.play.position = it->position;
+        return !it->ended;
+    };
+    if (main_ && !apply(*main_)) main_.reset();
+    std::erase_if(oneShots_, [&](Voice& v) { return !apply(v); });
 }
 
 MIMIC_REGISTER(AudioSource) {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/voice_mix.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -48,18 +49,24 @@ public:
 
     // Adds this source's voices into an interleaved stereo buffer and moves them on.
     void MixInto(float* out, int frames);
+    // With a sound device: appends the state of every voice for the device's thread, which mixes
+    // them, and takes back where it got to (reports by voice id; ended voices are dropped).
+    void PostVoices(std::vector<audio::VoiceState>& out);
+    void TakeReports(const std::vector<audio::VoiceReport>& reportsById);
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     struct Voice {
-        std::shared_ptr<AudioClip> clip;
-        double position = 0;  // in frames of the clip, fractional while resampling
+        audio::VoicePlay play;
         float volumeScale = 1;
+        std::uint64_t id = 0;
+        std::uint32_t epoch = 1;
     };
-    // Mixes one voice; false once it has reached its end.
-    bool MixVoice(Voice& v, bool looping, float gain, float step, float* out, int frames);
+    static Voice NewVoice(std::shared_ptr<AudioClip> clip, float volumeScale);
+    float Gain() const;
+    float Step() const;
 
     std::optional<Voice> main_;
     std::vector<Voice> oneShots_;

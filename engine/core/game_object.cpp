@@ -222,7 +222,7 @@ void GameObject::SendMessage(const std::string& method, const Arg& arg) {
     for (auto& ref : targets) {
         Component* c = ref.get();
         if (!c || c->isDestroying()) continue;
-        const TypeInfo* info = Registry::FindByTypeId(typeid(*c));
+        const TypeInfo* info = TypeOf(c);
         const MethodInfo* m = info ? info->FindMethod(method, arg.kind != ArgKind::None) : nullptr;
         if (!m) continue;
         Lifecycle::Guard(c, method.c_str(), [&] { m->invoke(c, arg); });

@@ -16,7 +16,8 @@ std::filesystem::path DefaultPersistent() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mimic";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "mimic";
-    return std::filesystem::temp_directory_path() / "mimic";
+    // No folder of the player's own: a shared one under /tmp would mix several players' saves.
+    return {};
 }
 std::filesystem::path& Persistent() {
     static std::filesystem::path dir = DefaultPersistent();

@@ -11,6 +11,7 @@
 #include "engine/core/paths.h"
 #include "engine/input/input_system.h"
 #include "engine/input/pointer.h"
+#include "engine/render/backend.h"
 
 namespace engine::input {
 namespace {
@@ -103,6 +104,20 @@ bool InputScript::Play(const Json& doc, const std::string& what) {
         Log::Error(what + ": an input script is a list of entries");
         return false;
     }
+    // Pointer positions written for a screen of another size are scaled to this one.
+    Vec2 scale{1, 1};
+    if (doc.is_object() && doc.contains("screen")) {
+        Vec2 written;
+        try {
+            written = doc["screen"].get<Vec2>();
+        } catch (const std::exception&) {
+        }
+        if (!(written.x > 0 && written.y > 0)) {
+            Log::Error(what + ": \"screen\" is the [width, height] the positions were written for");
+            return false;
+        }
+        scale = {static_cast<float>(render::ScreenWidth()) / written.x, static_cast<float>(render::ScreenHeight()) / written.y};
+    }
     bool ok = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& j = list[i];
@@ -134,7 +149,8 @@ bool InputScript::Play(const Json& doc, const std::string& what) {
                     throw std::runtime_error("pointer must be down, move or up");
                 e.pointer.id = IntOr(j, "id", kMousePointerId);
                 e.pointer.button = IntOr(j, "button", 0);
-                e.pointer.position = Pointers::FromTopLeft(j.at("position").get<Vec2>());
+                Vec2 p = j.at("position").get<Vec2>();
+                e.pointer.position = Pointers::FromTopLeft({p.x * scale.x, p.y * scale.y});
             } else {
                 throw std::runtime_error("an entry names an action, a control or a pointer");
             }

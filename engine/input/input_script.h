@@ -10,6 +10,8 @@
 //     {"frame": 30, "pointer": "down", "position": [480, 270], "id": 0},  // pixels from top-left
 //     {"frame": 31, "pointer": "up", "position": [480, 270], "id": 0}]}
 // A bare list of entries is read the same way. Pointer ids: -1 is the mouse (the default).
+// With "screen": [960, 540] beside "events", positions are pixels of a screen of that size and are
+// scaled to the screen the script plays on.
 #include <string>
 
 #include "engine/reflect/json.h"

@@ -62,7 +62,11 @@ void StartControllers() {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // connected pads then arrive as device-added events
 }
 
-Vec2 ScreenPoint(float x, float y) { return {x, static_cast<float>(render::ScreenHeight()) - y}; }
+// Window coordinates (y down) to screen pixels (y up); they differ in scale on a high-density display.
+Vec2 ScreenPoint(float x, float y) {
+    float k = render::PixelsPerPoint();
+    return {x * k, static_cast<float>(render::ScreenHeight()) - y * k};
+}
 
 int FingerId(SDL_FingerID f, bool create) {
     auto& fingers = S().fingers;

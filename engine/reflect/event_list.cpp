@@ -1,5 +1,6 @@
 #include "engine/reflect/event_list.h"
 
+#include "engine/core/callback_scope.h"
 #include "engine/core/lifecycle.h"
 
 namespace engine::detail {
@@ -9,6 +10,8 @@ Object* ResolveCallTarget(const PersistentCall& call) {
     if (!target || call.typeName.empty()) return target;
     const TypeInfo* type = Registry::Find(call.typeName);
     if (!type) return nullptr;
+    if (type->isInstance(target)) return target;
+    if (auto* c = dynamic_cast<Component*>(target); c && type->isInstance(c->gameObject())) return c->gameObject();
     GameObject* owner = dynamic_cast<GameObject*>(target);
     if (!owner)
         if (auto* c = dynamic_cast<Component*>(target)) {
@@ -21,6 +24,21 @@ Object* ResolveCallTarget(const PersistentCall& call) {
     return nullptr;
 }
 
+namespace {
+std::string Where(Object* target) {
+    if (auto* g = dynamic_cast<GameObject*>(target)) return g->path() + " [GameObject]";
+    if (auto* c = dynamic_cast<Component*>(target))
+        return (c->gameObject() ? c->gameObject()->path() : std::string("(detached)")) + " [" + TypeNameOf(*c) + "]";
+    return TypeNameOf(*target);
+}
+void ReportListenerFailure(const Component* during, const std::string& what) {
+    if (during)
+        Lifecycle::ReportFailure(during, "an event listener", what);
+    else
+        Log::Error("Failure in an event listener: " + what);
+}
+}  // namespace
+
 void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
     Object* target = ResolveCallTarget(call);
     if (!target) return;  // target destroyed or missing: the entry is skipped
@@ -30,7 +48,26 @@ void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
         Log::Error("Event entry calls unknown method '" + call.method + "' on " + TypeNameOf(*target));
         return;
     }
-    m->invoke(target, call.dynamic ? dynamicArg : call.constant);
+    CallbackScope scope(dynamic_cast<Component*>(target), "an event entry");
+    try {
+        m->invoke(target, call.dynamic ? dynamicArg : call.constant);
+    } catch (const std::exception& e) {
+        Log::Error("Failure in event entry " + call.method + " of " + Where(target) + ": " + e.what());
+    } catch (...) {
+        Log::Error("Failure in event entry " + call.method + " of " + Where(target) + ": unknown failure");
+    }
+}
+
+void GuardListener(const std::function<void()>& call) {
+    const RunningCallback outer = CurrentCallback();
+    CallbackScope scope(outer.component, "an event listener");
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ReportListenerFailure(outer.component, e.what());
+    } catch (...) {
+        ReportListenerFailure(outer.component, "unknown failure");
+    }
 }
 
 namespace {

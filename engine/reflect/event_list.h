@@ -1,7 +1,11 @@
 #pragma once
 // An event list: persistent entries from designers' data (target, component type, method, at most
 // one constant) and listeners added and removed by code. An entry marked dynamic passes the
-// event's own argument instead of its constant.
+// event's own argument instead of its constant. Besides registered methods, an entry can call
+// "SetActive" (true/false) on an object and set "enabled" on any component. Each entry and each
+// listener runs inside its own guard: a failing one is logged, and the rest of the list runs.
+//   {"target": 4, "method": "SetActive", "arg": false}
+//   {"target": 4, "type": "Image", "method": "enabled", "arg": true}
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,7 +26,10 @@ struct PersistentCall {
 namespace detail {
 // Finds the object a persistent entry calls: the component of the type on the target object.
 Object* ResolveCallTarget(const PersistentCall& call);
+// Runs the entry inside a guard; a failure is logged with the entry and its target.
 void InvokePersistent(const PersistentCall& call, const Arg& dynamicArg);
+// Runs a code listener inside a guard.
+void GuardListener(const std::function<void()>& call);
 void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, LoadContext& ctx);
 template <class A> Arg ToDynamicArg(const A& a) { return FieldIO<std::remove_cvref_t<A>>::ToArg(a); }
 }  // namespace detail
@@ -50,7 +57,8 @@ public:
         auto calls = persistent;
         for (auto& call : calls) detail::InvokePersistent(call, dyn);
         auto ls = listeners_;
-        for (auto& [id, l] : ls) l(args...);
+        // Not a structured binding: clang 14 (the fuzz preset's compiler) cannot capture one.
+        for (auto& entry : ls) detail::GuardListener([&] { entry.second(args...); });
     }
 
 private:

@@ -9,6 +9,9 @@ namespace {
 struct Tables {
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
     std::unordered_map<std::string, TypeInfo*> byName;
+    // Dynamic types that are not registered themselves, with the registered type they answer as.
+    std::unordered_map<std::type_index, const TypeInfo*> nearestOf;
+    std::uint64_t generation = 1;  // counts declarations: cached bases are worked out again
 };
 Tables& T() {
     static Tables t;
@@ -19,6 +22,8 @@ Tables& T() {
 TypeInfo& Registry::Declare(std::type_index type, const std::string& name) {
     if (auto it = T().byName.find(name); it != T().byName.end() && it->second->type != type)
         Log::Error("Two types are registered under the name '" + name + "'; data will find only the last");
+    ++T().generation;
+    T().nearestOf.clear();
     auto& slot = T().byType[type];
     if (!slot) slot = std::make_unique<TypeInfo>();
     slot->name = name;
@@ -43,8 +48,41 @@ std::vector<const TypeInfo*> Registry::All() {
     return out;
 }
 
+bool TypeInfo::DerivesFrom(const TypeInfo& other) const {
+    if (&other == this) return true;
+    return throwSelf && other.catchesAs && other.catchesAs(throwSelf);
+}
+
+namespace {
+// The most derived of the candidates: the one that derives from all the others. With two unrelated
+// registered bases (multiple inheritance), the declared one, else the one with most bases among
+// them, else the first by name.
+const TypeInfo* MostDerived(const std::vector<const TypeInfo*>& candidates, std::type_index declared) {
+    const TypeInfo* best = nullptr;
+    int bestDepth = -1;
+    for (const TypeInfo* c : candidates) {
+        int depth = 0;
+        for (const TypeInfo* other : candidates)
+            if (other != c && c->DerivesFrom(*other)) ++depth;
+        if (depth == static_cast<int>(candidates.size()) - 1) return c;
+        if (c->type == declared) return c;
+        if (depth > bestDepth || (depth == bestDepth && best && c->name < best->name)) {
+            best = c;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+}  // namespace
+
 const TypeInfo* TypeInfo::base() const {
-    return baseType == std::type_index(typeid(void)) ? nullptr : Registry::FindByTypeId(baseType);
+    if (baseCacheGeneration == T().generation) return baseCache;
+    std::vector<const TypeInfo*> candidates;
+    for (auto& [k, v] : T().byType)
+        if (v.get() != this && DerivesFrom(*v)) candidates.push_back(v.get());
+    baseCache = MostDerived(candidates, declaredBase);
+    baseCacheGeneration = T().generation;
+    return baseCache;
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {
@@ -83,7 +121,19 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
     return false;
 }
 
-const TypeInfo* TypeOf(const Object* o) { return o ? Registry::FindByTypeId(typeid(*o)) : nullptr; }
+const TypeInfo* TypeOf(const Object* o) {
+    if (!o) return nullptr;
+    std::type_index dynamic = typeid(*o);
+    if (const TypeInfo* own = Registry::FindByTypeId(dynamic)) return own;
+    auto& nearest = T().nearestOf;
+    if (auto it = nearest.find(dynamic); it != nearest.end()) return it->second;
+    std::vector<const TypeInfo*> candidates;
+    for (auto& [k, v] : T().byType)
+        if (v->isInstance && v->isInstance(o)) candidates.push_back(v.get());
+    const TypeInfo* found = MostDerived(candidates, typeid(void));
+    nearest[dynamic] = found;
+    return found;
+}
 
 bool SetFieldByName(Object* o, const std::string& field, const Arg& value) {
     const TypeInfo* t = TypeOf(o);

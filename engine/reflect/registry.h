@@ -1,14 +1,17 @@
 #pragma once
 // The type registry: per component (or data asset) type, its fields, methods, yes/no queries and
 // properties by name. Scene loading, event lists, delayed calls, clip events and game code that
-// looks members up by name all go through it. A type declares itself next to its class:
+// looks members up by name all go through it. Members registered on a class are found on every
+// class derived from it: the base chain is worked out from the C++ classes (the nearest registered
+// base first), so a derived registration neither repeats nor names them, and an unregistered
+// derived class answers as its nearest registered base. A type declares itself next to its class:
 //
 //   MIMIC_REGISTER(Door) {
-//       type.base<Interactable>()
-//           .field("speed", &Door::speed)
+//       type.field("speed", &Door::speed)
 //           .method("Open", &Door::Open)
 //           .query("IsOpen", &Door::IsOpen);
 //   }
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +59,13 @@ struct PropertyInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    std::type_index baseType = typeid(void);
+    // The base named by the registration (type.base<B>()), if any; base() never needs it, and a
+    // test checks it against the C++ bases.
+    std::type_index declaredBase = typeid(void);
+    // Throws a null pointer of this type; catchesAs tells whether a thrown pointer converts to a
+    // pointer of this type, that is whether the thrower's class derives from this one.
+    void (*throwSelf)() = nullptr;
+    bool (*catchesAs)(void (*thrower)()) = nullptr;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::shared_ptr<DataAsset>()> createAsset;
     std::vector<FieldInfo> fields;
@@ -66,7 +75,11 @@ struct TypeInfo {
     // Tests whether an object is of this type (dynamic_cast).
     std::function<bool(const Object*)> isInstance;
 
+    // The nearest registered class among this type's C++ bases (none at the top). Members
+    // registered on it are found on this type without this registration naming it.
     const TypeInfo* base() const;
+    // Whether this type's C++ class derives from the other's (or is it).
+    bool DerivesFrom(const TypeInfo& other) const;
     // Look-ups walk the base chain.
     const FieldInfo* FindField(const std::string& n) const;
     // Methods may be overloaded on arity (none or one argument); without a preference the
@@ -77,6 +90,9 @@ struct TypeInfo {
     const PropertyInfo* FindProperty(const std::string& n) const;
     std::vector<const FieldInfo*> AllFields() const;  // base fields first
     bool IsA(const TypeInfo* other) const;
+
+    mutable const TypeInfo* baseCache = nullptr;
+    mutable std::uint64_t baseCacheGeneration = 0;
 };
 
 class Registry {
@@ -114,9 +130,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // Optional: the base is found from the C++ classes; naming it here only documents it.
     template <class B> TypeBuilder& base() {
         static_assert(std::is_base_of_v<B, T>);
-        info_.baseType = typeid(B);
+        info_.declaredBase = typeid(B);
         return *this;
     }
 
@@ -222,6 +239,16 @@ private:
 template <class T> TypeBuilder<T> DeclareType(const std::string& name) {
     TypeInfo& info = Registry::Declare(typeid(T), name);
     info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+    info.throwSelf = [] { throw static_cast<T*>(nullptr); };
+    info.catchesAs = [](void (*thrower)()) {
+        try {
+            thrower();
+        } catch (T*) {
+            return true;
+        } catch (...) {
+        }
+        return false;
+    };
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.createComponent = [] { return std::make_unique<T>(); };
     if constexpr (std::is_base_of_v<DataAsset, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
@@ -241,6 +268,8 @@ bool CallQueryByName(Object* o, const std::string& query, bool* result);
 // With an argument for a query that takes one (ignored by one that takes none).
 bool CallQueryByName(Object* o, const std::string& query, const Arg& arg, bool* result);
 bool SetPropertyByName(Object* o, const std::string& property, const Arg& value);
+// The registered type of an object: its own class's, or the nearest registered class it derives
+// from when its own class is not registered.
 const TypeInfo* TypeOf(const Object* o);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/loop.h"
@@ -62,6 +63,11 @@ WorldView Camera::View() const {
     v.height = pixelHeight();
     v.centre = viewPosition().xy();
     v.pixelsPerUnit = v.height / (2.0f * std::max(1e-4f, orthographicSize));
+    if (float t = pixelArtTexelsPerUnit; t > 0 && v.pixelsPerUnit >= t) {
+        v.pixelsPerUnit = std::round(v.pixelsPerUnit / t) * t;
+        v.centre = {std::round(v.centre.x * v.pixelsPerUnit) / v.pixelsPerUnit,
+                    std::round(v.centre.y * v.pixelsPerUnit) / v.pixelsPerUnit};
+    }
     return v;
 }
 
@@ -171,6 +177,7 @@ MIMIC_REGISTER(Camera) {
         .field("clearFlags", &Camera::clearFlags)
         .field("cullingMask", &Camera::cullingMask)
         .field("depth", &Camera::depth)
+        .field("pixelArtTexelsPerUnit", &Camera::pixelArtTexelsPerUnit)
         .field("targetTexture", &Camera::targetTexture)
         .property("targetTexture", &Camera::GetTargetTexture, &Camera::SetTargetTexture);
 }

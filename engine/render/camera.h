@@ -39,6 +39,10 @@ public:
     int cullingMask = -1;  // one bit per layer
     float depth = 0;
     std::shared_ptr<RenderTexture> targetTexture;
+    // Texels per world unit of the pixel art this camera shows (0: no snapping). When the view
+    // has at least that many pixels per unit, its scale is rounded to a whole multiple of it and
+    // its centre to a whole pixel, so every texel covers the same square of whole pixels.
+    float pixelArtTexelsPerUnit = 0;
 
     std::shared_ptr<RenderTexture> GetTargetTexture() const { return targetTexture; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> t) { targetTexture = std::move(t); }

@@ -198,7 +198,7 @@ void RoutineScheduler::AfterUpdate() {
             it->due += std::max(it->rate, 0.0001f);
         else
             it->cancelled = true;
-        const TypeInfo* info = Registry::FindByTypeId(typeid(*owner));
+        const TypeInfo* info = TypeOf(owner);
         const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
         if (!m) {
             Log::Error("Delayed call of unknown method '" + method + "' on " + TypeNameOf(*owner));

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <list>
@@ -22,6 +23,7 @@ struct Entry {
 };
 struct State {
     std::string path;
+    bool searched = false;  // the font has been looked up (it may not have been found)
     std::map<int, TTF_Font*> fonts;
     std::set<std::string> failed;
     SDL_Renderer* renderer = nullptr;
@@ -78,14 +80,47 @@ void SetFontPath(const std::string& path) {
     DropTextures(true);
     S().measured.clear();
     S().path = path;
+    S().searched = false;  // an empty path asks fontconfig again
+}
+
+std::string FindFontFile(const std::string& pattern) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string file;
+    if (FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
+        FcConfigSubstitute(config, want, FcMatchPattern);
+        FcDefaultSubstitute(want);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, want, &result)) {
+            FcChar8* path = nullptr;
+            if (result == FcResultMatch && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(want);
+    }
+    FcConfigDestroy(config);
+    return file;
 }
 
 const std::string& FontPath() {
-    if (S().path.empty()) {
-        const char* env = std::getenv("MIMIC_FONT");
-        S().path = env && *env ? env : kDefaultFontPath;
+    State& s = S();
+    if (s.path.empty() && !s.searched) {
+        s.searched = true;
+        if (const char* env = std::getenv("MIMIC_FONT"); env && *env) {
+            s.path = env;
+        } else {
+            std::string family = kFontFamily;
+            s.path = FindFontFile(family + ":lang=zh-cn");
+            if (s.path.empty()) {
+                std::string line = "No font: fontconfig finds none for '";
+                line += family;
+                line += "'; install fonts-wqy-microhei or set MIMIC_FONT to a font file";
+                Log::Error(line);
+            }
+        }
     }
-    return S().path;
+    return s.path;
 }
 
 TTF_Font* Get(int pixelSize) {
@@ -93,7 +128,7 @@ TTF_Font* Get(int pixelSize) {
     if (auto it = S().fonts.find(pixelSize); it != S().fonts.end()) return it->second;
     if (!StartTtf()) return nullptr;
     const std::string& path = FontPath();
-    if (S().failed.count(path)) return nullptr;
+    if (path.empty() || S().failed.count(path)) return nullptr;
     TTF_Font* f = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
     if (!f) {
         Log::Error("Cannot open font " + path + ": " + TTF_GetError());

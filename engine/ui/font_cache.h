@@ -1,8 +1,10 @@
 #pragma once
 // Text through SDL_ttf with one font that covers every language of the game, CJK included.
-// The font path is a setting: MIMIC_FONT in the environment, else SetFontPath, else the Debian
-// WenQuanYi Micro Hei font. Rendered strings are cached (per size, wrap width and alignment) as
-// textures of the current renderer; colour is applied when drawing, so it costs no new texture.
+// The font file is a setting: MIMIC_FONT in the environment, else SetFontPath, else the file that
+// fontconfig picks for the family kFontFamily (with Chinese coverage asked for). Rendered strings
+// are cached (per size, wrap width and alignment) as textures of the current renderer; colour is
+// applied when drawing, so it costs no new texture. Strings are rasterised at the pixel size they
+// are shown at, so text stays sharp at any screen size.
 #include <string>
 
 #include "engine/core/math.h"
@@ -14,9 +16,14 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine::ui {
 
 namespace Fonts {
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The family asked of fontconfig (Debian's fonts-wqy-microhei); any CJK family it prefers will do.
+inline constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 void SetFontPath(const std::string& path);
+// Empty when fontconfig finds no font (one error line says so).
 const std::string& FontPath();
+// The file fontconfig picks for a family pattern, e.g. "WenQuanYi Micro Hei:lang=zh-cn"; empty
+// when it finds none.
+std::string FindFontFile(const std::string& pattern);
 // Null (with one error line per path) when the font cannot be opened.
 TTF_Font* Get(int pixelSize);
 

@@ -22,7 +22,7 @@ WorldText::Projector& Current() {
 bool DefaultProjection(Vec3 world, Vec2& screen, float& ppu) {
     if (Camera* main = Camera::main(); main && !main->GetTargetTexture()) {
         Vec3 p = main->WorldToScreenPoint(world);
-        ppu = main->pixelHeight() / (2 * (main->orthographicSize > 0 ? main->orthographicSize : 5.0f));
+        ppu = main->View().pixelsPerUnit;
         screen = {p.x, static_cast<float>(render::ScreenHeight()) - p.y};
         return true;
     }

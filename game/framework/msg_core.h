@@ -5,8 +5,9 @@
 // A handler is an owner object and a member method (equal when both are the same), or a callable
 // with an owner token and an id (equal when both are the same). Each key's list is shared
 // copy-on-write, so a dispatch walks the list as it stood when Invoke began while handlers add
-// and remove others. A component destroyed while still listening loses its handlers through the
-// engine's destroy hook, and a handler dropped that way is skipped even inside a running dispatch.
+// and remove others: one added during a dispatch is first called by the next Invoke, and one
+// taken out during a dispatch (by Remove, or because its component was destroyed, which drops
+// its handlers through the engine's destroy hook) is not called by it any more.
 #include <any>
 #include <concepts>
 #include <cstddef>
@@ -182,6 +183,7 @@ private:
         const HandlerList& list = *it->second;
         for (std::size_t i = list.size(); i-- > 0;) {
             if (!(*list[i] == handler)) continue;
+            list[i]->dropped = true;  // a dispatch under way skips it from now on
             if (list.size() == 1) {
                 handlers.erase(it);
                 return;

@@ -6,9 +6,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/cli.h"
+#include "support/world_fixture.h"
 
 namespace {
 int RunMimic(const std::string& args) {
@@ -36,6 +38,12 @@ TEST(CommandLine, ParsesFlagsAndRejectsBadValues) {
         {{"mimic", "--input", "random:7"}, true},
         {{"mimic", "--input", "random:"}, false},
         {{"mimic", "--input", "random:-1"}, false},
+        {{"mimic", "--size", "1920x1080"}, true},
+        {{"mimic", "--size", "1920"}, false},
+        {{"mimic", "--size", "0x540"}, false},
+        {{"mimic", "--size", "20000x540"}, false},
+        {{"mimic", "--size", "12x34y"}, false},
+        {{"mimic", "--version"}, true},
     };
     for (auto& c : cases) {
         auto r = app::ParseArgs(static_cast<int>(c.argv.size()), c.argv.data());
@@ -46,6 +54,10 @@ TEST(CommandLine, ParsesFlagsAndRejectsBadValues) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 5);
     EXPECT_EQ(*r.options.seed, 99u);
+    const char* sized[] = {"mimic", "--size", "1280x720"};
+    r = app::ParseArgs(3, sized);
+    EXPECT_EQ(r.options.width, 1280);
+    EXPECT_EQ(r.options.height, 720);
 }
 
 TEST(CommandLine, ExitCodesOfTheBinary) {
@@ -55,6 +67,22 @@ TEST(CommandLine, ExitCodesOfTheBinary) {
     EXPECT_EQ(RunMimic("--headless --frames 2 --scene NoSuchScene " + data), 1);
     EXPECT_EQ(RunMimic("--headless --frames 2 --data /nonexistent/mimic-data"), 1);
     EXPECT_EQ(RunMimic("--headless --frames 2 --input /nonexistent/script.json " + data), 1);
+    EXPECT_EQ(RunMimic("--version"), 0);
+    // The window mode on SDL's dummy driver (as the tests run) has no display: it says so and stops.
+    EXPECT_EQ(RunMimic("--frames 2 " + data), 1);
+    // No folder of the player's own for saves: refused rather than shared under /tmp.
+    std::string homeless = std::string("env -u HOME -u XDG_DATA_HOME -u MIMIC_PERSISTENT_DIR ") + MIMIC_BINARY +
+                           " --headless --frames 2 " + data + " >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(homeless.c_str())), 1);
+}
+
+// The data folder is found from the executable's real place, so a link to it on the PATH works.
+TEST(CommandLine, RunsThroughASymlinkWithoutNamingTheDataFolder) {
+    auto dir = testing_support::ScratchDir("symlinked");
+    std::filesystem::create_symlink(MIMIC_BINARY, dir / "mimic");
+    std::string cmd = "cd / && env -u MIMIC_DATA PATH=" + dir.string() + ":/usr/bin:/bin mimic --headless --frames 2 --persistent " +
+                      (dir / "persistent").string() + " >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
 }
 
 // Ctrl-C and SIGTERM end a headless run before its next frame, with 128 + the signal. The signal is

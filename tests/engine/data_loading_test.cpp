@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/assets/asset_batch.h"
 #include "engine/assets/data_asset.h"
 #include "engine/reflect/event_list.h"
@@ -41,6 +43,12 @@ MIMIC_REGISTER(Target) {
         .method("SetMood", &Target::SetMood)
         .query("IsOpen", &Target::IsOpen);
 }
+
+class Bomb : public Component {
+public:
+    void Explode() { throw std::runtime_error("boom"); }
+};
+MIMIC_REGISTER(Bomb) { type.method("Explode", &Bomb::Explode); }
 
 class Linker : public Component {
 public:
@@ -125,6 +133,41 @@ TEST_F(DataLoadingTest, SceneFieldsReferencesAssetsAndEventLists) {
     bool open = true;
     EXPECT_TRUE(CallQueryByName(t, "IsOpen", &open));
     EXPECT_FALSE(open);
+}
+
+TEST_F(DataLoadingTest, EventEntriesReachEngineMembersAndEachFailsAlone) {
+    WriteData("scenes/Switches.json", R"({"objects": [
+      {"name": "Panel", "components": [{"type": "Linker", "fields": {
+          "onFire": [{"target": 2, "type": "Bomb", "method": "Explode"},
+                     {"target": 3, "method": "SetActive", "arg": false},
+                     {"target": 4, "method": "enabled", "arg": false},
+                     {"target": 2, "type": "Bomb", "method": "Explode"},
+                     {"target": 6, "type": "GameObject", "method": "SetActive", "arg": true}],
+          "onValue": [{"target": 5, "type": "GameObject", "method": "SetActive", "dynamic": true}]}}]},
+      {"name": "Bomb", "components": [{"type": "Bomb", "id": 2}]},
+      {"id": 3, "name": "Door"},
+      {"name": "Lamp", "components": [{"type": "Target", "id": 4}]},
+      {"id": 5, "name": "Flag"},
+      {"id": 6, "name": "Hidden", "active": false}]})");
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Switches"), nullptr);
+    ASSERT_EQ(log.count(LogLevel::Error), 0);
+    auto* panel = GameObject::FindByName("Panel")->GetComponent<Linker>();
+    GameObject* door = GameObject::FindByName("Door");
+    auto* lamp = GameObject::FindByName("Lamp")->GetComponent<Target>();
+    bool listened = false;
+    panel->onFire.AddListener([] { throw std::runtime_error("listener down"); });
+    panel->onFire.AddListener([&] { listened = true; });
+    panel->onFire.Invoke();
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_FALSE(lamp->enabled());
+    EXPECT_NE(GameObject::FindByName("Hidden"), nullptr) << "an inactive object switched on from data";
+    EXPECT_TRUE(listened) << "a failing entry or listener leaves the rest running";
+    EXPECT_EQ(log.count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Failure in event entry Explode of Bomb [Bomb]: boom"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "listener down"));
+    panel->onValue.Invoke(0);
+    EXPECT_FALSE(GameObject::FindByName("Flag")) << "the event's own value reaches SetActive";
 }
 
 TEST_F(DataLoadingTest, UnknownTypeFieldOrMethodNamesTheFileAndPath) {

@@ -82,9 +82,10 @@ public:
 };
 MIMIC_REGISTER(HandleCaller) {}
 
+// A fatal signal from inside a hook (an abort: sanitizers leave that one to the program).
 class Crasher : public Component {
 public:
-    void Update() override { std::raise(SIGSEGV); }
+    void Update() override { std::raise(SIGABRT); }
 };
 MIMIC_REGISTER(Crasher) {}
 
@@ -293,7 +294,17 @@ TEST_F(LifecycleTest, AFatalSignalNamesTheCallbackThatWasRunning) {
             World::CreateGameObject("Lid", World::CreateGameObject("Crate"))->AddComponent<Crasher>();
             Frames(1);
         },
-        "Fatal SIGSEGV in Update of Crate/Lid \\[Crasher\\]");
+        "Fatal SIGABRT in Update of Crate/Lid \\[Crasher\\]");
+    // The same line for a segmentation fault, written without allocating.
+    auto* lid = World::CreateGameObject("Lid", World::CreateGameObject("Crate"))->AddComponent<Recorder>();
+    char line[256];
+    {
+        CallbackScope scope(lid, "FixedUpdate");
+        FormatFatalSignalLine(SIGSEGV, line, sizeof line);
+    }
+    EXPECT_STREQ(line, "[error] Fatal SIGSEGV in FixedUpdate of Crate/Lid [Recorder]");
+    FormatFatalSignalLine(SIGSEGV, line, sizeof line);
+    EXPECT_STREQ(line, "[error] Fatal SIGSEGV outside any component callback");
 }
 
 TEST_F(LifecycleTest, LookUps) {

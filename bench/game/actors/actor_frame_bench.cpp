@@ -55,6 +55,9 @@ void BM_HundredMonstersFrame(benchmark::State& state) {
     Scene* scene = World::CreateScene("Bench");
     std::ifstream in(AssetsDir() / "templates/Slime.json");
     Json slime = Json::parse(in)["root"];
+    // The circling source stands in for the slime's own AI.
+    auto& parts = slime["components"];
+    for (auto it = parts.begin(); it != parts.end();) it = (*it)["type"] == "NormalEnemyAI" ? parts.erase(it) : it + 1;
     slime["components"].push_back({{"type", "CircleInput"}});
     Json doc = {{"objects", Json::array()}};
     for (int i = 0; i < 100; ++i) {

@@ -161,19 +161,22 @@ MIMIC_REGISTER(RandomGenerator) {
 }  // namespace Basic
 namespace Basic::Behavior {
 MIMIC_REGISTER(SingleMove) {
-    type.field("copyDir", &SingleMove::copyDir)
+    type.base<DirectionMono>()
+        .field("copyDir", &SingleMove::copyDir)
         .field("copyX", &SingleMove::copyX)
         .field("copyY", &SingleMove::copyY)
         .field("speed", &SingleMove::speed);
 }
-MIMIC_REGISTER(SingleMoveToPlayer) {}
+MIMIC_REGISTER(SingleMoveToPlayer) { type.base<SingleMove>(); }
 MIMIC_REGISTER(SingleMoveSeconds) {
-    type.field("speed", &SingleMoveSeconds::speed)
+    type.base<DirectionMono>()
+        .field("speed", &SingleMoveSeconds::speed)
         .field("duration", &SingleMoveSeconds::duration)
         .method("Move", &SingleMoveSeconds::Move);
 }
 MIMIC_REGISTER(SingleFace) {
-    type.field("faceX", &SingleFace::faceX)
+    type.base<DirectionMono>()
+        .field("faceX", &SingleFace::faceX)
         .field("faceY", &SingleFace::faceY)
         .field("delay", &SingleFace::delay)
         .method("Face", &SingleFace::Face);

@@ -57,6 +57,7 @@ void FightWinController::Win() {
 }
 
 engine::Routine FightWinController::SlowMotion() {
+    slowing_ = true;
     if (timeScale > 0) {
         engine::Time::setTimeScale(timeScale);
         co_await engine::WaitForSeconds{timeScaleDuration};
@@ -68,7 +69,13 @@ engine::Routine FightWinController::SlowMotion() {
         engine::Time::setTimeScale(0);
         co_await engine::WaitForSecondsRealtime{timeScaleDuration};
     }
+    slowing_ = false;
     engine::Time::setTimeScale(1);
+}
+
+void FightWinController::OnDestroy() {
+    // Leaving the scene during the slow motion must not carry the slow time into the next one.
+    if (slowing_) engine::Time::setTimeScale(1);
 }
 
 MIMIC_REGISTER(EnemiesEmptyCheck) {

@@ -32,6 +32,10 @@ public:
 
     void Win();
 
+protected:
+    void OnDestroy() override;
+
 private:
     engine::Routine SlowMotion();
+    bool slowing_ = false;
 };

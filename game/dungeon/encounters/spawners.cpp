@@ -188,7 +188,7 @@ MIMIC_REGISTER(EnemySpawn) {
         .field("parent", &EnemySpawn::parent)
         .method("Spawn", &EnemySpawn::Spawn);
 }
-MIMIC_REGISTER(BossSpawn) {}
+MIMIC_REGISTER(BossSpawn) { type.base<EnemySpawn>(); }
 MIMIC_REGISTER(ObjectGenerator) {
     type.field("prefab", &ObjectGenerator::prefab)
         .field("interval", &ObjectGenerator::interval)

@@ -81,7 +81,7 @@ void CellSet::UseDenseArea(int x, int y, int width, int height) {
     denseY_ = y;
     denseWidth_ = std::max(width, 0);
     denseHeight_ = std::max(height, 0);
-    dense_.assign(static_cast<std::size_t>(denseWidth_ * denseHeight_), 0);
+    dense_.assign(static_cast<std::size_t>(denseWidth_ * denseHeight_ + 1), 0);
     Reindex();
 }
 
@@ -99,7 +99,8 @@ void CellSet::clear() {
 }
 
 void CellSet::reserve(std::size_t count) {
-    if (count > order_.size()) order_.resize(count);
+    // Geometric, so that many small reservations (one per walk or path) cost no more than growth.
+    if (count > order_.size()) order_.resize(std::max(count, order_.size() * 2));
 }
 
 bool CellSet::operator==(const CellSet& other) const {

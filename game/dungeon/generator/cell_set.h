@@ -31,9 +31,7 @@ public:
         const std::int64_t dense = DenseIndex(cell);
         if (dense < 0) return InsertOutside(cell);
         if (count_ == order_.size()) Grow();
-        std::uint8_t& held = dense_[static_cast<std::size_t>(dense)];
-        const bool fresh = held == 0;
-        held = 1;
+        const bool fresh = SetFlag(dense_.data(), static_cast<std::size_t>(dense));
         order_[count_] = cell;
         count_ += fresh ? 1 : 0;
         return fresh;
@@ -42,6 +40,57 @@ public:
         const std::int64_t dense = DenseIndex(cell);
         if (dense >= 0) return dense_[static_cast<std::size_t>(dense)] != 0;
         return HashContains(cell);
+    }
+
+    // Writes into the dense area for FillDense: add(cell, keep) inserts the cell when keep is
+    // true and says whether it was new; AddAt does the same with the cell's flat index, for a
+    // walker that moves its index along with itself (one row is Stride()). A cell that is not
+    // kept goes to a spare flag, so neither has a branch.
+    class DenseFill {
+    public:
+        bool operator()(engine::Vec2i cell, bool keep = true) { return AddAt(cell, IndexOf(cell), keep); }
+        bool AddAt(engine::Vec2i cell, std::size_t index, bool keep) {
+            // A select written as arithmetic: compilers turn "keep ? index : spare" into a branch.
+            const std::size_t at = spare_ ^ ((index ^ spare_) & (std::size_t{0} - keep));
+            const bool fresh = SetFlag(flags_, at) & keep;
+            order_[count_] = cell;
+            count_ += fresh ? 1 : 0;
+            return fresh;
+        }
+        std::size_t IndexOf(engine::Vec2i cell) const {
+            return static_cast<std::size_t>((std::int64_t{cell.y} - y0_) * width_ + (std::int64_t{cell.x} - x0_));
+        }
+        std::int64_t Stride() const { return width_; }
+
+    private:
+        friend class CellSet;
+        std::uint8_t* flags_;
+        engine::Vec2i* order_;
+        std::size_t count_;
+        std::int64_t x0_, y0_, width_;
+        std::size_t spare_;
+    };
+
+    // For the hot loops of the generators: runs fill(add) with a DenseFill. Room for `most`
+    // more cells is made first and the set's counters live in locals meanwhile, so adding does
+    // no growth test and no reload. Every kept cell must lie in the dense area (InDenseArea).
+    template <class Fill>
+    void FillDense(std::size_t most, Fill&& fill) {
+        reserve(count_ + most + 1);  // a cell is written one past the others before it counts
+        DenseFill add;
+        add.flags_ = dense_.data();
+        add.order_ = order_.data();
+        add.count_ = count_;
+        add.x0_ = denseX_;
+        add.y0_ = denseY_;
+        add.width_ = denseWidth_;
+        add.spare_ = dense_.size() - 1;
+        fill(add);
+        count_ = add.count_;
+    }
+    // Whether the cells [x0, x1] x [y0, y1] (both inclusive) all lie in the dense area.
+    bool InDenseArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
+        return x0 >= denseX_ && y0 >= denseY_ && x1 < denseX_ + denseWidth_ && y1 < denseY_ + denseHeight_;
     }
     // Adds the other set's cells in its order.
     void UnionWith(const CellSet& other);
@@ -52,7 +101,7 @@ public:
     void clear();
     void reserve(std::size_t count);
     // Indexes the cells of the area [x, x+width) x [y, y+height) by a flat array of one byte
-    // per cell; worth it where most cells of the area will be in the set. Keeps the cells.
+    // per cell; worth it where many cells of the area will be in the set. Keeps the cells.
     void UseDenseArea(int x, int y, int width, int height);
 
     const_iterator begin() const { return order_.begin(); }
@@ -73,6 +122,14 @@ private:
         const std::int64_t dy = std::int64_t{cell.y} - denseY_;
         if (dx < 0 || dy < 0 || dx >= denseWidth_ || dy >= denseHeight_) return -1;
         return dy * denseWidth_ + dx;
+    }
+    // Sets the flag; true when it was clear. No branch on the answer: random walks revisit cells
+    // at random. A flag of its own per cell (not a bit of a shared word) keeps one step's store
+    // from holding up the next step's load.
+    static bool SetFlag(std::uint8_t* flags, std::size_t index) {
+        const bool fresh = flags[index] == 0;
+        flags[index] = 1;
+        return fresh;
     }
     bool HashContains(engine::Vec2i cell) const;
     bool HashInsert(engine::Vec2i cell);
@@ -95,7 +152,7 @@ private:
     unsigned shift_ = 64;
     bool holdsFreeMarker_ = false;
     std::size_t hashed_ = 0;  // cells held by the table
-    std::vector<std::uint8_t> dense_;
+    std::vector<std::uint8_t> dense_{0};  // one flag per cell, row after row, and a spare one
     int denseX_ = 0, denseY_ = 0;
     std::int64_t denseWidth_ = 0, denseHeight_ = 0;
 };

@@ -36,10 +36,15 @@ public:
     static void BinarySplitVertical(engine::BoundsInt room, std::queue<engine::BoundsInt>& queue);
 
     // Partition the box into rooms (appended to `rooms`), walk inside each room from its centre
-    // cell with bounds inset by `space`, then connect the rooms. Returns the floor.
+    // cell with bounds inset by `space` and keep the cells of the walk joined to the centre by
+    // their sides through cells of the same walk, then connect the rooms. Returns the floor.
     static CellSet BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize, int space, int step,
                                          int times, bool resetStart, std::vector<engine::BoundsInt>& rooms,
                                          CellSet& tilesCorridor);
+    // The same into `floor`, which is emptied first and keeps its room for the next run.
+    static void BSFRandomWalkGenerate(engine::Vec2i position, engine::Vec2i size, int minSize, int space, int step,
+                                      int times, bool resetStart, std::vector<engine::BoundsInt>& rooms,
+                                      CellSet& tilesCorridor, CellSet& floor);
 
     // One chain from a random room, always on to the nearest room not yet visited. Path cells
     // that are not floor yet join both tilesPosition and tilesCorridor. With no room at all

@@ -35,9 +35,8 @@ bool GenerateRoomBoxFloor(const SimpleWalkOptions& options, int boxSize, int spl
                            std::to_string(splitMinSize) + "; no room fits and no map is made");
         return false;
     }
-    floors = ProceduralMapAlgorithm::BSFRandomWalkGenerate(options.start, {boxSize, boxSize}, splitMinSize, space,
-                                                           options.step, options.times, options.resetStart, rooms,
-                                                           tilesCorridor);
+    ProceduralMapAlgorithm::BSFRandomWalkGenerate(options.start, {boxSize, boxSize}, splitMinSize, space, options.step,
+                                                  options.times, options.resetStart, rooms, tilesCorridor, floors);
     return true;
 }
 

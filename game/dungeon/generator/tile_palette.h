@@ -75,14 +75,36 @@ public:
     // Every cell with a fresh floor variant, in the set's order.
     TileBatch<Tile> FloorTiles(const CellSet& positions) const { return Tiles(positions, floorTile); }
 
-    // Every wall cell with the tile of its mark, in the given order.
+    // Every wall cell with the tile of its mark, in the given order: the straight kind of the
+    // mark's projection draws first, then the eight-direction kind of the mark, as in
+    // GetTileByMark, with the kinds of every mark looked up once per batch.
     TileBatch<Tile> WallTiles(const WallCells& positions) const {
         TileBatch<Tile> batch;
-        batch.cells.reserve(positions.size());
-        batch.tiles.reserve(positions.size());
-        for (const engine::Vec3i& wall : positions) {
-            batch.cells.emplace_back(wall.x, wall.y, 0);
-            batch.tiles.push_back(GetTileByMark(wall.z));
+        const std::size_t n = positions.size();
+        batch.cells.resize(n);
+        batch.tiles.resize(n);
+        const std::array<Variants TilePalette::*, 5> type4 = Type4Walls();
+        const std::array<Variants TilePalette::*, 8> type8 = Type8Walls();
+        // For every mark, the tile choices that draw for it in order (none, one or two).
+        std::array<std::array<const Variants*, 2>, 256> draws{};
+        for (std::size_t mark = 0; mark < 256; ++mark) {
+            const int straight = kMarkKinds.straight[mark], eight = kMarkKinds.eight[mark];
+            draws[mark] = {straight >= 0 ? &(this->*type4[static_cast<std::size_t>(straight)]) : nullptr,
+                           eight >= 0 ? &(this->*type8[static_cast<std::size_t>(eight)]) : nullptr};
+        }
+        const engine::Vec3i* walls = positions.data();
+        engine::Vec3i* cells = batch.cells.data();
+        Tile* tiles = batch.tiles.data();
+        engine::Random::Stream random;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int mark = walls[i].z;
+            cells[i] = {walls[i].x, walls[i].y, 0};
+            // The projection reads four bits only; whole marks beyond 0..255 are in no table.
+            const std::array<const Variants*, 2>& kinds = draws[static_cast<std::size_t>(mark & 0xFF)];
+            Tile tile{};
+            if (kinds[0]) tile = Pick(*kinds[0], random);
+            if (mark >= 0 && mark <= 255 && kinds[1]) tile = Pick(*kinds[1], random);
+            tiles[i] = tile;
         }
         return batch;
     }
@@ -90,12 +112,20 @@ public:
     // Every cell with a fresh variant of the choice.
     static TileBatch<Tile> Tiles(const CellSet& positions, const Variants& tile) {
         TileBatch<Tile> batch;
-        batch.cells.reserve(positions.size());
-        batch.tiles.reserve(positions.size());
-        for (engine::Vec2i cell : positions) {
-            batch.cells.emplace_back(cell.x, cell.y, 0);
-            batch.tiles.push_back(tile.GetRandomTile());
-        }
+        const std::size_t n = positions.size();
+        batch.cells.resize(n);
+        batch.tiles.resize(n);
+        const engine::Vec2i* from = positions.cells().data();
+        engine::Vec3i* cells = batch.cells.data();
+        for (std::size_t i = 0; i < n; ++i) cells[i] = {from[i].x, from[i].y, 0};
+        Tile* tiles = batch.tiles.data();
+        const std::size_t count = tile.TileBases.size();
+        if (count == 1) std::fill(tiles, tiles + n, tile.TileBases.front());
+        if (count < 2) return batch;  // no variant leaves the default tile: none
+        const Tile* variants = tile.TileBases.data();
+        engine::Random::Stream random;
+        const int span = static_cast<int>(count);
+        for (std::size_t i = 0; i < n; ++i) tiles[i] = variants[random.Range(0, span)];
         return batch;
     }
 
@@ -109,6 +139,13 @@ public:
     }
 
 private:
+    // GetRandomTile with the draw from a stream.
+    static Tile Pick(const Variants& v, engine::Random::Stream& random) {
+        const std::size_t count = v.TileBases.size();
+        if (count == 0) return Tile{};
+        if (count == 1) return v.TileBases.front();
+        return v.TileBases[static_cast<std::size_t>(random.Range(0, static_cast<int>(count)))];
+    }
     // The tile choices of the tables of kStraightTables and kEightDirectionTables, same order.
     static constexpr std::array<Variants TilePalette::*, 5> Type4Walls() {
         return {&TilePalette::topWall, &TilePalette::sideLeftWall, &TilePalette::sideRightWall,

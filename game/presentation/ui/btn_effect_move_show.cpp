@@ -34,10 +34,8 @@ void BtnEffectMoveShow::resetPos() {
 }
 
 void BtnEffectMoveShow::StopRunning() {
-    for (auto& e : buttons) {
-        if (GameObject* o = ObjectOf(e)) tw::Kill(o);
-        if (engine::ui::Image* i = e.image.get()) tw::Kill(i);
-    }
+    _fades.Kill();
+    _moves.Kill();
 }
 
 void BtnEffectMoveShow::showAction() {
@@ -51,6 +49,8 @@ void BtnEffectMoveShow::showAction() {
     }
     fades.SetClock(tw::Clock::Real);
     moves.SetClock(tw::Clock::Real);
+    _fades = fades;
+    _moves = moves;
 }
 
 void BtnEffectMoveShow::hideAction() {
@@ -67,6 +67,8 @@ void BtnEffectMoveShow::hideAction() {
     moves.SetClock(tw::Clock::Real).OnComplete([self] {
         if (BtnEffectMoveShow* b = self.get()) b->hideActionPost();
     });
+    _fades = fades;
+    _moves = moves;
 }
 
 void BtnEffectMoveShow::hideActionPost() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/presentation/ui/ui_effect.h"
@@ -39,5 +40,7 @@ public:
     void OnDisable() override;
 
 private:
+    // Stops this effect's own running show or hide (no other tween of the children).
     void StopRunning();
+    engine::tween::Tween _fades, _moves;
 };

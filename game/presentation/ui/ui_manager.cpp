@@ -74,6 +74,8 @@ bool UIManager::DropVanishedTop() {
         openedUI.pop_back();
         dropped = true;
     }
+    // The panel now in front was covered by the one that went: it is uncovered.
+    if (dropped && !openedUI.empty()) openedUI.back()->OnResume();
     return dropped;
 }
 
@@ -124,10 +126,10 @@ void UIManager::Open(UIType uiType, GameObject*, std::any param) {
     UIBase* panel = getUI(uiType, canvasTrans.get());
     if (!panel) {
         Log::Error("No panel template for " + std::string(UITypeName(uiType)) + "; nothing opens");
-        DropVanishedTop();
+        bool dropped = DropVanishedTop();
         if (openedUI.empty())
             setTimeScale(1);
-        else if (paused && openedUI.back().get() == paused)
+        else if (!dropped && paused && openedUI.back().get() == paused)
             paused->OnResume();
         return;
     }
@@ -166,7 +168,10 @@ void UIManager::Close(UIType uiType) {
             },
             engine::tween::Clock::Real);
     }
-    DropVanishedTop();
+    if (DropVanishedTop()) {
+        if (openedUI.empty()) setTimeScale(1);
+        return;  // the panel now on top was resumed as it was uncovered
+    }
     if (openedUI.empty())
         setTimeScale(1);
     else
@@ -177,7 +182,10 @@ void UIManager::closeAll() {
     while (!openedUI.empty()) Close(UIType::Empty);
 }
 
+// Reads the stack only: a top panel that went with its scene is dropped by the next Open or
+// Close; meanwhile the front-most panel still there is the top.
 UIBase* UIManager::getTopUI() {
-    if (DropVanishedTop() && openedUI.empty()) setTimeScale(1);
-    return openedUI.empty() ? nullptr : openedUI.back().get();
+    for (auto it = openedUI.rbegin(); it != openedUI.rend(); ++it)
+        if (UIBase* panel = it->get()) return panel;
+    return nullptr;
 }

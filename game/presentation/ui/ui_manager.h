@@ -47,6 +47,7 @@ private:
     UIManager();
     ~UIManager() = default;
     void Register(engine::AssetBatch& batch);
-    // Forgets panels at the top whose objects went with their scene; true when any did.
+    // Forgets panels at the top whose objects went with their scene and resumes the panel that
+    // comes to the top; true when any went. Only Open and Close drop.
     bool DropVanishedTop();
 };

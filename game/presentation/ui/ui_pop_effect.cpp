@@ -22,19 +22,21 @@ void UIPopEffect::open() {
     o->setLocalScale({0, 0, initScale.z});
     o->SetActive(true);
     // A close still running (or the open made by the activation just now) stops here, so its
-    // end cannot switch the object off again.
-    tw::Kill(o);
+    // end cannot switch the object off again. Only this effect's own tween: other tweens on the
+    // object (a bubble's move, say) go on.
+    _tween.Kill();
     Vec3 over = initScale + Vec3{overSize, overSize, overSize};
     auto s = tw::NewSequence();
     s.Append(tw::ScaleTo(o, over, seconds)).Append(tw::ScaleTo(o, initScale, seconds));
     s.SetTarget(o).SetClock(tw::Clock::Real);
+    _tween = s;
 }
 
 void UIPopEffect::close() {
     engine::GameObject* o = gameObject();
-    tw::Kill(o);
+    _tween.Kill();
     engine::Ref<engine::GameObject> self(o);
-    tw::ScaleTo(o, Vec3{0, 0, 0}, seconds).SetClock(tw::Clock::Real).OnComplete([self] {
+    _tween = tw::ScaleTo(o, Vec3{0, 0, 0}, seconds).SetClock(tw::Clock::Real).OnComplete([self] {
         if (engine::GameObject* g = self.get()) g->SetActive(false);
     });
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Pops an object in (scale from zero past its size by overSize, then back to it, seconds each)
 // and shrinks it away (then switches it off). Runs on the real clock, so panels pop in while
-// game time is stopped. A new open or close first stops the running one.
+// game time is stopped. A new open or close first stops the running one (and only that: other
+// tweens on the object go on).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/tween/tween.h"
 #include "game/presentation/ui/ui_effect.h"
 
 class UIPopEffect : public engine::Component, public UIEffect {
@@ -20,4 +22,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+
+private:
+    engine::tween::Tween _tween;  // the running open or close; the only one a new one stops
 };

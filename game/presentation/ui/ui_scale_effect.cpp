@@ -15,19 +15,20 @@ void UIScaleEffect::open() {
     engine::GameObject* o = gameObject();
     o->setLocalScale({0, 0, initScale.z});
     o->SetActive(true);
-    tw::Kill(o);
+    _tween.Kill();
     auto s = tw::NewSequence();
     s.Append(tw::ScaleXTo(o, initScale.x, seconds))
         .Insert(seconds / 10, tw::ScaleYTo(o, initScale.y / 5, seconds / 10))
         .Append(tw::ScaleYTo(o, initScale.y, seconds));
     s.SetTarget(o).SetClock(tw::Clock::Real);
+    _tween = s;
 }
 
 void UIScaleEffect::close() {
     engine::GameObject* o = gameObject();
-    tw::Kill(o);
+    _tween.Kill();
     engine::Ref<engine::GameObject> self(o);
-    tw::ScaleXTo(o, 0, seconds).SetClock(tw::Clock::Real).OnComplete([self] {
+    _tween = tw::ScaleXTo(o, 0, seconds).SetClock(tw::Clock::Real).OnComplete([self] {
         if (engine::GameObject* g = self.get()) g->SetActive(false);
     });
 }

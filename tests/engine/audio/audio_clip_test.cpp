@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
 #include "engine/assets/asset_store.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mix.h"
+#include "engine/audio/audio_source.h"
 #include "support/audio_clips.h"
 #include "support/world_fixture.h"
 
@@ -61,10 +68,39 @@ TEST_F(AudioClipTest, SetDataWritesInsideTheClipOnly) {
 
 TEST_F(AudioClipTest, TheGamesSoundsLoad) {
     UseRealAssets();
-    for (const char* name : {"jump", "hit_0", "ui_open", "music_hub", "ambience_dungeon", "step_0"}) {
-        auto clip = AssetStore::Load<AudioClip>(std::string("sounds/") + name + ".wav");
-        ASSERT_TRUE(clip) << name;
-        EXPECT_EQ(clip->name(), name);
-        EXPECT_GT(clip->length(), 0.05f) << name;
+    for (const char* file : {"jump.wav", "hit_0.wav", "ui_open.wav", "music_hub.ogg", "ambience_dungeon.ogg", "step_0.wav"}) {
+        auto clip = AssetStore::Load<AudioClip>(std::string("sounds/") + file);
+        ASSERT_TRUE(clip) << file;
+        EXPECT_EQ(clip->name(), std::filesystem::path(file).stem().string());
+        EXPECT_GT(clip->length(), 0.05f) << file;
     }
+}
+
+// Long loops are Ogg Vorbis, streamed: nothing is decoded up front, the voice's reader decodes
+// as it plays, seeks when moved, and wraps round when looping.
+TEST_F(AudioClipTest, OggClipsStreamWhilePlaying) {
+    UseRealAssets();
+    auto music = AssetStore::Load<AudioClip>("sounds/music_hub.ogg");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_TRUE(music->data().empty());
+    EXPECT_NEAR(music->length(), 19.2f, 0.01f);
+    auto* source = World::CreateGameObject("Music")->AddComponent<AudioSource>();
+    source->clip = music;
+    source->loop = true;
+    source->Play();
+    auto loud = [](const std::vector<float>& mix) {
+        float peak = 0;
+        for (float v : mix) peak = std::max(peak, std::abs(v));
+        return peak;
+    };
+    EXPECT_GT(loud(audio::Mix(44100)), 0.05f);
+    EXPECT_NEAR(source->time(), 1.0f, 1e-3f);
+    source->setTime(music->length() - 0.1f);
+    EXPECT_GT(loud(audio::Mix(22050)), 0.05f);  // on past the end, from the start again
+    EXPECT_NEAR(source->time(), 0.4f, 1e-3f);
+    EXPECT_TRUE(source->isPlaying());
+
+    WriteData("sounds/fake.ogg", "OggS but not really");
+    EXPECT_THROW(AudioClip::Load("sounds/fake.ogg"), std::runtime_error);
 }

@@ -1,6 +1,19 @@
 #include <gtest/gtest.h>
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_format.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "support/audio_clips.h"
@@ -48,10 +61,53 @@ TEST_F(AudioDeviceTest, RealDeviceOpensOrFallsBackAndClosesCleanly) {
     if (audio::IsHeadless())
         EXPECT_EQ(capture.frames(), 5 * 735);
     else
-        EXPECT_GE(capture.frames(), 3087);  // the first frame fills the device queue 0.07 s ahead
+        EXPECT_EQ(capture.frames(), 0);  // the device's own thread mixes; the game thread makes no mix
     EXPECT_TRUE(source->isPlaying());
     audio::Init(true);
     EXPECT_TRUE(audio::IsHeadless());
     audio::Shutdown();
     EXPECT_TRUE(audio::IsHeadless());
+}
+
+// SDL's disk driver writes the device's stream to a file in real time, as a sound card would play
+// it: a game thread that stops for half a second must leave no silence in it.
+TEST_F(AudioDeviceTest, AStalledGameThreadLeavesNoGapInTheDevicesStream) {
+    auto file = std::filesystem::temp_directory_path() / ("mimic-disk-audio-" + std::to_string(::getpid()) + ".raw");
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    audio::Init(false);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (audio::IsHeadless()) GTEST_SKIP() << "this SDL has no disk audio driver";
+    auto* source = World::CreateGameObject("Speaker")->AddComponent<AudioSource>();
+    source->clip = testing_support::ConstantClip("hum", 4410, 0.25f);
+    source->loop = true;
+    source->Play();
+    Frames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a level build on the game thread
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    source->Stop();
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    audio::Shutdown();
+
+    // The stream as the device played it: interleaved stereo floats.
+    std::string bytes;
+    {
+        std::ifstream raw(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(raw), {});
+    }
+    std::filesystem::remove(file);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    auto first = std::find_if(samples.begin(), samples.end(), [](float v) { return v != 0; });
+    auto last = std::find_if(samples.rbegin(), samples.rend(), [](float v) { return v != 0; }).base();
+    ASSERT_LT(first, last) << "the device played nothing";
+    auto gap = std::find_if(first, last, [](float v) { return v != 0.25f; });
+    EXPECT_EQ(gap, last) << "the stream breaks at frame " << (gap - samples.begin()) / 2;
+    // The sound went on through the stall, not only before it.
+    RecordProperty("unbrokenFrames", static_cast<int>((last - first) / 2));
+    EXPECT_GT((last - first) / 2, audio::kSampleRate / 2);
 }

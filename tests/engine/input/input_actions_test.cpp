@@ -8,6 +8,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/input/player_input.h"
+#include "engine/input/pointer.h"
 #include "engine/input/sdl_input.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
@@ -187,6 +188,20 @@ TEST_F(InputActionsTest, BadScriptEntriesAreReportedAndTheRestStillPlays) {
     EXPECT_EQ(log.count(LogLevel::Error), 2);
     Frames(1);
     EXPECT_TRUE(A("Attack").IsPressed());
+}
+
+// Positions written for another screen size land on the same spot of this screen (960x540 here).
+TEST_F(InputActionsTest, ScriptPointersWrittenForAnotherScreenAreScaledToThisOne) {
+    input::Pointers::Clear();
+    ASSERT_TRUE(InputScript::Play(Json::parse(R"({"screen": [1920, 1080], "events": [
+        {"frame": 1, "pointer": "down", "position": [480, 270]}]})")));
+    InputScript::Tick();
+    auto queued = input::Pointers::Take();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].position, (Vec2{240, 405}));  // y up from the bottom
+    LogCapture log;
+    EXPECT_FALSE(InputScript::Play(Json::parse(R"({"screen": [0, 1080], "events": []})")));
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
 TEST_F(InputActionsTest, BadControlPathsInActionDataAreReported) {

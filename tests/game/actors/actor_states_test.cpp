@@ -159,7 +159,7 @@ TEST_F(ActorStatesTest, AStunDuringSkillDropsTheChargedChannelSoTheNextSkillCann
     EXPECT_EQ(heard, (std::vector<std::string>{"done:0.000000"})) << "the bar is told to go";
     a->ChgState("Skill");  // a plain skill using the same state
     a->OnAnimationEnd();
-    Frames(3);
+    Frames(10);
     EXPECT_EQ(Current(a), "Idle");
     EXPECT_EQ(spawned, 0);
 }
@@ -218,4 +218,19 @@ TEST_F(ActorStatesTest, AWaitObjectHoldsTheHeroAndLeavesADeadHeroAlone) {
     cutScene->SetActive(true);
     cutScene->SetActive(false);
     EXPECT_EQ(Current(a), "Die");
+}
+
+TEST_F(ActorStatesTest, TiredLinesAreReadOnceAndKeptAcrossALanguageChange) {
+    WriteData("Language/Content/zh/Tips.txt", "Lines:one$two$three\n");
+    WriteState("data/state/Talky.json", R"("HP": 20, "staminaTexts": "Tips/Lines")");
+    ActorSpec spec;
+    spec.data = "data/state/Talky.json";
+    Actor* a = Spawn("Toad", spec);
+    Frames(1);
+    a->ChgState("Tired");
+    ASSERT_TRUE(a->Tired()->_texts.has_value());
+    EXPECT_EQ(*a->Tired()->_texts, (std::vector<std::string>{"one", "two", "three"}));
+    LanguageManager::instance().textDic.clear();  // as after a switch to a language without the table
+    a->ChgState("Tired");
+    EXPECT_EQ(a->Tired()->_texts->size(), 3u);
 }

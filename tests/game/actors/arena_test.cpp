@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/backend.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/text.h"
@@ -53,6 +55,7 @@ void ShiftIds(Json& node, long long by) {
 }
 
 bool Reddish(render::Rgba p) { return p.r > 150 && p.r > 3 * p.g && p.r > 3 * p.b; }
+bool Paper(render::Rgba p) { return p.r > 230 && p.g > 230 && p.b > 220; }
 }  // namespace
 
 // The shipped Arena, with the hero's template written out in the scene and a scripted input source
@@ -74,6 +77,10 @@ protected:
             Json hero = ReadJson("templates/Player.json")["root"];
             ShiftIds(hero, 1000);
             hero["position"] = node["position"];
+            // The scripted source stands in for the hero's own input handler and its bindings.
+            auto& parts = hero["components"];
+            for (auto it = parts.begin(); it != parts.end();)
+                it = (*it)["type"] == "PlayerInputHandler" || (*it)["type"] == "PlayerInput" ? parts.erase(it) : it + 1;
             hero["components"].push_back({{"type", "ScriptedInput"}});
             node = hero;
         }
@@ -160,6 +167,16 @@ TEST_F(ArenaTest, HeroAndMonstersFightThroughTheirStates) {
     for (int y = 0; y < 540; y += 2)
         for (int x = 0; x < 960; x += 2) red += Reddish(render::ReadScreenPixel(x, y));
     EXPECT_GT(red, 40) << png;
+    // The bubble's pale body sits just above the toad.
+    Vec3 toadOnScreen = Camera::main()->WorldToScreenPoint(toad->gameObject()->position());
+    int paper = 0;
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < 960; ++x) {
+            int up = static_cast<int>(540 - toadOnScreen.y);  // screen rows grow downward
+            if (y < up - 120 || y > up || std::abs(x - static_cast<int>(toadOnScreen.x)) > 120) continue;
+            paper += Paper(render::ReadScreenPixel(x, y));
+        }
+    EXPECT_GT(paper, 400) << png;
 
     // A kill: turned by 90 degrees, colliders off with their exits reported, the hook fired once.
     GameObject* probe = World::CreateGameObject("Probe");

@@ -93,6 +93,11 @@ TEST_F(SimpleMoversTest, RandomGeneratorThrowsBetweenItsCountsAlongWholeDegrees)
     EXPECT_EQ(coin->speed, 3);
     const float len = std::hypot(coin->Direction().x, coin->Direction().y);
     EXPECT_NEAR(len, 1, 1e-5);
+    gen->objs.clear();  // nothing to throw
+    int none = static_cast<int>(GameObject::FindObjectsOfType<SingleMoveSeconds>().size());
+    gen->Generator();
+    EXPECT_EQ(static_cast<int>(GameObject::FindObjectsOfType<SingleMoveSeconds>().size()), none);
+    gen->objs = {AssetStore::Load<Template>("templates/Coin.json")};
     gen->maxCount = 1;  // reversed counts give the lower one
     int before = static_cast<int>(GameObject::FindObjectsOfType<SingleMoveSeconds>().size());
     gen->Generator();

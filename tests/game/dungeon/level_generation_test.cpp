@@ -10,7 +10,7 @@
 using namespace engine;
 
 // The level scene: its generator is wired in data to the options asset and the three painters,
-// runs once at start, and paints floor and walls that collide.
+// runs once as the first step of the build chain, and paints floor and walls that collide.
 class LevelGenerationTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
@@ -20,7 +20,7 @@ protected:
     BFSMapGenerator* LoadLevel() {
         LogCapture log;
         EXPECT_NE(SceneManager::LoadSceneNow("Level1"), nullptr);
-        Frames(1);
+        Frames(3);  // the build chain runs the room step on its second frame
         EXPECT_EQ(log.count(LogLevel::Error), 0);
         GameObject* generators = GameObject::FindByName("Generators");
         return generators ? generators->GetComponent<BFSMapGenerator>() : nullptr;

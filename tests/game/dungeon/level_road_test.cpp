@@ -2,14 +2,18 @@
 
 #include <stdexcept>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/reflect/registry.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/dungeon/generator/map_generator.h"
 #include "game/dungeon/level/game_controller.h"
 #include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
+#include "game/dungeon/generator/room_generators.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -21,14 +25,18 @@ class RecordingStep : public Component, public MapGenerator {
 public:
     std::string stepName = "Step";
     bool fail = false;
+    std::shared_ptr<Template> make;  // copied by the step, as the object steps copy their templates
     int runs = 0;
     std::string getName() override { return stepName; }
     void Generator() override {
         ++runs;
         if (fail) throw std::runtime_error("broken step");
+        if (make) Instantiate(*make, Vec3{1, 2, 0});
     }
 };
-MIMIC_REGISTER(RecordingStep) { type.field("stepName", &RecordingStep::stepName).field("fail", &RecordingStep::fail); }
+MIMIC_REGISTER(RecordingStep) {
+    type.field("stepName", &RecordingStep::stepName).field("fail", &RecordingStep::fail).field("make", &RecordingStep::make);
+}
 
 namespace {
 
@@ -141,7 +149,7 @@ protected:
         WriteData("scenes/LevelA.json", R"({"objects": [
             {"id": 1, "name": "HUD"},
             {"id": 2, "name": "Generators", "components": [{"type": "GameController", "fields": {"generators": [3]}}]},
-            {"id": 3, "name": "Rooms", "components": [{"type": "RecordingStep", "fields": {"stepName": "Rooms"}}]}]})");
+            {"id": 3, "name": "Rooms", "components": [{"type": "RecordingStep", "fields": {"stepName": "Rooms", "make": "templates/Icon.json"}}]}]})");
         WriteData("scenes/LevelB.json", R"({"objects": [{"id": 1, "name": "HUD"}]})");
         WriteData("scenes/End.json", R"({"objects": [{"id": 1, "name": "TheEnd"}]})");
     }
@@ -169,6 +177,12 @@ TEST_F(LevelSelectTest, ClearedCountPicksTheLevelOrTheEnd) {
             EXPECT_EQ(SceneManager::GetSceneByName("Select"), nullptr) << "the select scene unloads itself";
             EXPECT_TRUE(log.contains(LogLevel::Info, "complete"));
             EXPECT_TRUE(GameObject::FindByName("HUD")->activeSelf());
+        }
+        if (std::string(c.loaded) == "LevelA") {
+            // What the chain copies belongs to the level and outlives the select scene.
+            GameObject* made = GameObject::FindByName("Icon(Clone)");
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->scene()->name(), "LevelA");
         }
     }
 }
@@ -207,6 +221,71 @@ TEST_F(LevelSelectTest, LevelMissingFromTheSceneListIsAnErrorAndNothingWaits) {
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains(LogLevel::Error, "\"Nowhere\""));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Select");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped road: the select scene loads Level1, whose chain builds the map and its objects.
+class ShippedLevelRoadTest : public LevelRoadTest {
+protected:
+    void SetUp() override {
+        LevelRoadTest::SetUp();
+        UseRealAssets();
+    }
+};
+
+TEST_F(ShippedLevelRoadTest, SelectLoadsLevelOneAndUnloadsItself) {
+    LogCapture log;
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "complete"));
+    EXPECT_EQ(SceneManager::GetSceneByName("LevelSelect"), nullptr);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
+    auto* rooms = GameObject::FindByName("Generators")->GetComponent<BFSMapGenerator>();
+    ASSERT_GE(rooms->rooms.size(), 3u);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const BoundsInt first = rooms->rooms.front(), last = rooms->rooms.back();
+    const Vec3 h = hero->position();
+    EXPECT_TRUE(h.x >= first.xMin() && h.x <= first.xMax() && h.y >= first.yMin() && h.y <= first.yMax());
+    EXPECT_EQ(GameObject::FindByName("BossTrigger(Clone)")->position(), last.center());
+    EXPECT_EQ(GameObject::FindByName("Cover")->GetComponent<ui::Image>()->enabled(), false);
+    EXPECT_TRUE(GameObject::FindByName("Canvas/HUD")->activeSelf());
+}
+
+TEST_F(ShippedLevelRoadTest, TheBossRoomLocksOnEntryAndOpensAnExitWhenTheBossFalls) {
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* trigger = GameObject::FindByName("BossTrigger(Clone)");
+    ASSERT_TRUE(hero && trigger);
+    GameObject* lockWall = GameObject::FindByName("Grid")->Find("BossLockWall");
+    EXPECT_FALSE(lockWall->activeSelf());
+    LogCapture log;
+    hero->setPosition(trigger->position());
+    Frames(150);
+    EXPECT_TRUE(lockWall->activeSelf());
+    GameObject* boss = GameObject::FindByName("Boss(Clone)");
+    ASSERT_NE(boss, nullptr);
+    Destroy(boss);
+    Frames(2);
+    EXPECT_FALSE(lockWall->activeSelf());
+    EXPECT_TRUE(trigger->Find("ExitToSelect")->activeSelf());
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    Frames(400);  // the slow motion ends
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(ShippedLevelRoadTest, EveryLevelClearedLoadsTheEnd) {
+    PlayCacheManage::Cache().clearLevelCount = 3;
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "End");
+    EXPECT_EQ(PlayCacheManage::Cache().clearLevelCount, 0);
 }
 
 }  // namespace

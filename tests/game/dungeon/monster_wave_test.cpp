@@ -156,4 +156,17 @@ TEST_F(WaveTest, WinPlaysSlowMotionForItsGameTime) {
     }
 }
 
+TEST_F(WaveTest, LeavingDuringTheSlowMotionGivesTimeBack) {
+    auto* win = World::CreateGameObject("Win")->AddComponent<FightWinController>();
+    win->timeScale = 0.2f;
+    win->timeScaleDuration = 1;
+    Frames(1);
+    win->Win();
+    Frames(30);
+    EXPECT_EQ(Time::timeScale(), 0.2f);
+    Destroy(win->gameObject());
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
 }  // namespace

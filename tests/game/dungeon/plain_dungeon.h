@@ -67,6 +67,24 @@ inline Cells Walk(Vec2i start, int step, int times, bool reset, bool bounded = f
     return cells;
 }
 
+// The cells of `cells` joined to `start` by their sides through cells of `cells`, in order.
+inline Cells Joined(const Cells& cells, Vec2i start) {
+    Cells reached;
+    if (!cells.Has(start)) return reached;
+    reached.Add(start);
+    std::deque<Vec2i> open{start};
+    while (!open.empty()) {
+        const Vec2i c = open.front();
+        open.pop_front();
+        for (Vec2i d : kBasic)
+            if (cells.Has(c + d) && reached.Add(c + d)) open.push_back(c + d);
+    }
+    Cells kept;
+    for (Vec2i c : cells.order())
+        if (reached.Has(c)) kept.Add(c);
+    return kept;
+}
+
 inline void Merge(Cells& into, const Cells& from) {
     for (Vec2i c : from.order()) into.Add(c);
 }
@@ -175,7 +193,8 @@ struct Level {
 };
 
 // The box at start of side `box`, cut into rooms of at least minSize (both at least 1 and
-// box >= minSize), a bounded walk in every room inset by space, and the chain of corridors.
+// box >= minSize), a bounded walk in every room inset by space of which only the cells joined
+// to its start are kept, and the chain of corridors.
 inline Level RoomBox(Vec2i start, int box, int minSize, int space, int step, int times, bool reset) {
     Level level;
     level.rooms = Split(Box(start.x, start.y, box, box), minSize);
@@ -186,7 +205,7 @@ inline Level RoomBox(Vec2i start, int box, int minSize, int space, int step, int
             lo = lo + Vec2i{space, space};
             hi = hi - Vec2i{space, space};
         }
-        Merge(level.floor, Walk(CentreCell(r), step, times, reset, true, lo, hi));
+        Merge(level.floor, Joined(Walk(CentreCell(r), step, times, reset, true, lo, hi), CentreCell(r)));
     }
     Connect(level.rooms, level.floor, level.corridor);
     return level;

@@ -46,6 +46,22 @@ RoomMap Generate(std::uint64_t seed, const SimpleWalkOptions& options, int box, 
     return m;
 }
 
+// The cells of a walk joined to its start by their sides through cells of the walk, in order.
+CellSet Joined(const CellSet& walk, Vec2i start) {
+    CellSet reached{start};
+    std::deque<Vec2i> open{start};
+    while (!open.empty()) {
+        const Vec2i c = open.front();
+        open.pop_front();
+        for (Vec2i d : {Vec2i{0, 1}, Vec2i{1, 0}, Vec2i{0, -1}, Vec2i{-1, 0}})
+            if (walk.contains(c + d) && reached.insert(c + d)) open.push_back(c + d);
+    }
+    CellSet kept;
+    for (Vec2i c : walk)
+        if (reached.contains(c)) kept.insert(c);
+    return kept;
+}
+
 bool InInset(Vec2i c, const BoundsInt& r, int space) {
     return c.x >= r.xMin() + space && c.x <= r.xMax() - space && c.y >= r.yMin() + space && c.y <= r.yMax() - space;
 }
@@ -79,15 +95,17 @@ TEST(RoomBoxFloor, CorridorCellsAreNewFloorAndJoinEveryRoomCentre) {
         const int space = seed % 3;
         const RoomMap m = Generate(static_cast<std::uint64_t>(seed), o, 80, 5, space);
         ASSERT_TRUE(m.ok);
-        // Replay the walks alone: the floor before any path was laid.
+        // Replay the walks alone, each kept where joined to its start: the floor before any
+        // path was laid.
         engine::Random::Seed(static_cast<std::uint64_t>(seed));
         std::vector<BoundsInt> rooms;
         ProceduralMapAlgorithm::BinarySplit(rooms, MakeBox(3, -4, 80, 80), 5);
         CellSet walked;
         for (const BoundsInt& r : rooms) {
             const Vec2i lo{r.xMin() + space, r.yMin() + space}, hi{r.xMax() - space, r.yMax() - space};
-            walked.UnionWith(
-                ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate(BoxCenterCell(r), 8, 6, o.resetStart, lo, hi));
+            walked.UnionWith(Joined(
+                ProceduralMapAlgorithm::SimpleRandomWalkLimitGenerate(BoxCenterCell(r), 8, 6, o.resetStart, lo, hi),
+                BoxCenterCell(r)));
         }
         for (Vec2i c : m.corridor) {
             EXPECT_FALSE(walked.contains(c));
@@ -254,3 +272,38 @@ TEST(CorridorFirstFloor, WithoutStepsIsTheCorridorsAlone) {
     EXPECT_EQ(Ordered(ProceduralMap::GenerateCorridorFirstFloor(Options({2, 2}, 0, 5, true), 4, 7)),
               Ordered(corridors));
 }
+
+struct ReachCase {
+    int box, minSize, space;
+};
+
+class RoomBoxFloorReach : public ::testing::TestWithParam<ReachCase> {};
+
+// A room's walk may leave its bounds and come back in; what it reached outside the part joined
+// to its start would be floor shut in by walls. The hero starts in room 0: every floor cell is
+// reached from there through floor, by the sides.
+TEST_P(RoomBoxFloorReach, EveryFloorCellIsReachedFromTheHerosRoom) {
+    const ReachCase c = GetParam();
+    for (int seed = 0; seed < 300; ++seed) {
+        const RoomMap m = Generate(static_cast<std::uint64_t>(seed) * 7919u + 1u, Options({0, 0}, 10, 10, true), c.box,
+                                   c.minSize, c.space);
+        ASSERT_TRUE(m.ok);
+        CellSet reached{BoxCenterCell(m.rooms.front())};
+        std::deque<Vec2i> open{BoxCenterCell(m.rooms.front())};
+        while (!open.empty()) {
+            const Vec2i cell = open.front();
+            open.pop_front();
+            for (Vec2i d : {Vec2i{0, 1}, Vec2i{1, 0}, Vec2i{0, -1}, Vec2i{-1, 0}})
+                if (m.floors.contains(cell + d) && reached.insert(cell + d)) open.push_back(cell + d);
+        }
+        ASSERT_EQ(reached.size(), m.floors.size()) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RoomBoxFloorReach,
+                         ::testing::Values(ReachCase{64, 8, 1}, ReachCase{100, 5, 1}, ReachCase{100, 5, 0},
+                                           ReachCase{60, 6, 2}),
+                         [](const auto& info) {
+                             return "box" + std::to_string(info.param.box) + "min" +
+                                    std::to_string(info.param.minSize) + "space" + std::to_string(info.param.space);
+                         });

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/core/destroy_hooks.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "game/framework/msg_core.h"
+#include "support/world_fixture.h"
 
 using MsgFramework::MsgCore;
 using MsgFramework::MsgEvent;
@@ -142,7 +145,7 @@ TEST_F(MsgBusTest, TheSameKeyTextOnTwoPayloadTypesNamesTwoChannels) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:6"}));
 }
 
-TEST_F(MsgBusTest, ChangesDuringADispatchTakeEffectFromTheNextInvoke) {
+TEST_F(MsgBusTest, DuringADispatchARemovedHandlerIsNoLongerCalledAndAnAddedOneWaitsForTheNext) {
     Listener later{"later"}, added{"added"};
     struct Editor {
         const MsgKey* key;
@@ -158,7 +161,7 @@ TEST_F(MsgBusTest, ChangesDuringADispatchTakeEffectFromTheNextInvoke) {
     MsgCore<float>::Listen(key, &later, &Listener::OnValue);
 
     MsgCore<float>::Invoke(key, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"editor", "later:1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"editor"})) << "the removed handler is not called, the added one not yet";
     calls.clear();
     MsgCore<float>::Invoke(key, 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"editor", "added:2"}));
@@ -241,6 +244,43 @@ TEST_F(MsgBusTest, DestroyingAComponentThatHoldsNothingLogsNothing) {
     engine::LogCapture log;
     engine::RunComponentDestroyHooks(dynamic_cast<const void*>(&unrelated), "unrelated");
     EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(MsgCore<float>::HandlerCount(key), 1u);
+}
+
+// A scene component that listens while it lives, and one that destroys it from its handler.
+class HeardPart : public engine::Component {
+public:
+    void OnValue(float) { calls.push_back(gameObject()->name()); }
+};
+class ImmediateKiller : public engine::Component {
+public:
+    engine::GameObject* victim = nullptr;
+    void OnValue(float) {
+        calls.push_back("killer");
+        engine::Lifecycle::DestroyImmediate(victim);
+    }
+};
+
+class MsgBusWorldTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        calls.clear();
+        MsgCore<float>::ClearForTests();
+    }
+    const MsgKey key = MsgKey::Build(MsgTopic::Skill, MsgEvent::Progressing, "Player");
+};
+
+TEST_F(MsgBusWorldTest, AHandlerWhoseComponentIsDestroyedImmediatelyDuringADispatchIsNotCalledByIt) {
+    auto* killer = engine::World::CreateGameObject("Killer")->AddComponent<ImmediateKiller>();
+    engine::GameObject* bar = engine::World::CreateGameObject("Bar");
+    auto* heard = bar->AddComponent<HeardPart>();
+    killer->victim = bar;
+    MsgCore<float>::Listen(key, killer, &ImmediateKiller::OnValue);
+    MsgCore<float>::Listen(key, heard, &HeardPart::OnValue);
+    engine::LogCapture log;
+    MsgCore<float>::Invoke(key, 0.5f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"killer"}));
     EXPECT_EQ(MsgCore<float>::HandlerCount(key), 1u);
 }
 

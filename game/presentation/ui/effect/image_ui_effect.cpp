@@ -16,12 +16,15 @@ engine::Routine After(float seconds, engine::Ref<engine::Component> owner, void 
     if (engine::Component* c = owner.get()) act(c);
 }
 
-void Fade(engine::ui::Image* image, float alpha, float duration) {
-    if (!image) return;
-    tw::Kill(image);
-    tw::FadeTo(image, alpha, duration).SetClock(tw::Clock::Real);
-}
 }  // namespace
+
+// Stops only this effect's own running fade, then fades.
+void ImageUiEffect::Fade(float alpha, float duration) {
+    engine::ui::Image* image = _image.get();
+    if (!image) return;
+    _fade.Kill();
+    _fade = tw::FadeTo(image, alpha, duration).SetClock(tw::Clock::Real);
+}
 
 void ImageUiEffect::Awake() { _image.reset(GetComponent<engine::ui::Image>()); }
 
@@ -43,7 +46,7 @@ void ImageUiFadeInEffect::Action() {
                        [](engine::Component* c) { static_cast<ImageUiFadeInEffect*>(c)->FadeIn(); }));
 }
 
-void ImageUiFadeInEffect::FadeIn() { Fade(_image.get(), 0, duration); }
+void ImageUiFadeInEffect::FadeIn() { Fade(0, duration); }
 
 void ImageUiFadeOutEffect::Awake() {
     ImageUiEffect::Awake();
@@ -59,7 +62,7 @@ void ImageUiFadeOutEffect::Action() {
                        [](engine::Component* c) { static_cast<ImageUiFadeOutEffect*>(c)->FadeOut(); }));
 }
 
-void ImageUiFadeOutEffect::FadeOut() { Fade(_image.get(), 1, duration); }
+void ImageUiFadeOutEffect::FadeOut() { Fade(1, duration); }
 
 }  // namespace UI::Effect
 

@@ -2,6 +2,7 @@
 // Base of the image fades: takes the image on its object, and runs Action when it first starts
 // if startTrigger is set.
 #include "engine/core/component.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/presentation/ui/effect/ui_effect.h"
 
@@ -14,6 +15,12 @@ public:
 
     void Awake() override;
     void Start() override;
+
+protected:
+    void Fade(float alpha, float duration);
+
+private:
+    engine::tween::Tween _fade;  // the running fade; a new one stops it and no other tween
 };
 
 // Fades the image's alpha to 0 (a cover clearing away) over `duration`, after `delay` seconds of

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/tween/shortcuts.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/scrollbar.h"
@@ -88,6 +89,41 @@ TEST_F(UIEffectsTest, ScaleEffectOpensAsAThinBarThatWidensThenGrows) {
     effect->close();
     Frames(9);
     EXPECT_FALSE(o->activeSelf());
+}
+
+TEST_F(UIEffectsTest, AnEffectStopsOnlyItsOwnTweenNotTheOtherTweensOfItsObject) {
+    struct Case {
+        const char* name;
+        UIEffect* (*add)(GameObject*);
+    };
+    const Case cases[] = {
+        {"UIPopEffect", [](GameObject* o) -> UIEffect* { return o->AddComponent<UIPopEffect>(); }},
+        {"UIScaleEffect", [](GameObject* o) -> UIEffect* { return o->AddComponent<UIScaleEffect>(); }},
+    };
+    UIOpenSound::Set([] {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = MakeImage(canvas_, "Bubble", {0, 0}, {100, 100})->gameObject();
+        UIEffect* effect = c.add(o);
+        tween::LocalMoveTo(o, {300, 0, 0}, 0.5f);  // the bubble's own move, game clock
+        effect->open();
+        Frames(10);
+        effect->close();  // stops the open, not the move
+        Frames(5);
+        effect->open();  // stops the close, not the move
+        Frames(30);
+        EXPECT_EQ(o->localPosition(), (Vec3{300, 0, 0}));
+        EXPECT_EQ(o->localScale(), (Vec3{1, 1, 1}));
+        EXPECT_TRUE(o->activeSelf());
+    }
+    GameObject* row = MakeRect(canvas_, "Row", {0, 0}, {600, 100});
+    GameObject* child = MakeImage(row, "B0", {0, 0}, {100, 100})->gameObject();
+    auto* show = row->AddComponent<BtnEffectMoveShow>();
+    tween::ScaleTo(child, {2, 2, 2}, 0.5f);
+    show->open();
+    show->close();
+    Frames(40);
+    EXPECT_EQ(child->localScale(), (Vec3{2, 2, 2})) << "the move-and-fade keeps to positions and alphas";
 }
 
 TEST_F(UIEffectsTest, MoveShowBringsTheChildrenInOneByOneLastFirst) {

@@ -250,7 +250,42 @@ TEST_F(UIManagerTest, APanelThatWentWithItsSceneIsDroppedFromTheStack) {
     Destroy(Find("DeadPanel"));
     Frames(1);
     EXPECT_EQ(M().getTopUI(), nullptr);
+    EXPECT_EQ(Scale(), 0) << "reading the top changes neither the stack nor the time scale";
+    M().Close(UIType::Empty);
     EXPECT_EQ(Scale(), 1);
+}
+
+TEST_F(UIManagerTest, ThePanelUncoveredWhenAVanishedTopIsDroppedIsResumed) {
+    struct Case {
+        const char* what;
+        void (*act)(UIManager&);
+        std::vector<std::string> calls;
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"Close of another type", [](UIManager& m) { m.Close(UIType::SettingMenu); }, {"LevelUpSelectUI:resume"}, 1},
+        {"Open", [](UIManager& m) { m.Open(UIType::SettingMenu); },
+         {"LevelUpSelectUI:resume", "LevelUpSelectUI:pause", "SettingMenu:enter"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        M().Open(UIType::LevelUpSelectUI);
+        M().Open(UIType::DeadPanel);
+        Destroy(Find("DeadPanel"));
+        Frames(1);
+        g_calls.clear();
+        EXPECT_EQ(TopName(), "LevelUpSelectUI") << "the front-most panel still there";
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_EQ(M().openedUI.size(), 2u) << "only Open and Close drop";
+        c.act(M());
+        EXPECT_EQ(g_calls, c.calls);
+        EXPECT_EQ(M().openedUI.size(), c.left);
+        EXPECT_EQ(Find("LevelUpSelectUI")->GetComponent<UIBase>()->cg->interactable, c.left == 1)
+            << "greyed only while something covers it";
+        EXPECT_EQ(Scale(), 0);
+        M().closeAll();
+        Frames(70);
+    }
 }
 
 TEST_F(UIManagerTest, ReloadForAVanishedCachedPanelStillOpensItOverAStoppedGame) {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/backend.h"
+#include "engine/render/draw.h"
+#include "engine/scene/scene_builder.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/world_text.h"
+#include "game/actors/combat/contact_handlers.h"
+#include "game/actors/combat/fake_height.h"
+#include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/core/state_data_holder.h"
+#include "game/actors/die_trigger.h"
+#include "game/actors/ai/ai_input_handler.h"
+#include "game/actors/enemy.h"
+#include "game/actors/player.h"
+#include "game/actors/skills/skill.h"
+#include "game/framework/Localization/language_manager.h"
+#include "game/framework/msg_core.h"
+#include "game/presentation/effects/effect_manager.h"
+#include "game/presentation/ui/ui_manager.h"
+#include "scripted_input.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using GameData::Cache::PlayCacheManage;
+using testing_support::ScriptedInput;
+
+namespace {
+
+Json ReadJson(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(MIMIC_ASSETS_DIR) / relative);
+    return Json::parse(in);
+}
+
+void ShiftIds(Json& node, long long by) {
+    if (node.contains("id")) node["id"] = node["id"].get<long long>() + by;
+    for (auto& c : node["components"]) {
+        if (c.contains("id")) c["id"] = c["id"].get<long long>() + by;
+        if (c["type"] == "WeaponShow") c["fields"]["WeaponRenderer"] = c["fields"]["WeaponRenderer"].get<long long>() + by;
+    }
+    if (node.contains("children"))
+        for (auto& child : node["children"]) ShiftIds(child, by);
+}
+
+// The shipped Arena with the hero driven by a scripted input source: the hero's skills, the
+// monsters' contact damage, a breakable, a heal and the road back after the hero's death.
+class ArenaCombatTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UseRealAssets();
+        PlayCacheManage::ResetForTests();
+        MsgFramework::MsgCore<float>::ClearForTests();
+        UIManager::ResetForTests();
+        LanguageManager::ResetForTests();
+        render::Shutdown();
+        ASSERT_TRUE(render::Init({true, 960, 540, "arena-combat"}));
+        Json doc = ReadJson("scenes/Arena.json");
+        for (auto& node : doc["objects"]) {
+            if (node.value("template", "") != "templates/Player.json") continue;
+            Json hero = ReadJson("templates/Player.json")["root"];
+            ShiftIds(hero, 1000);
+            hero["position"] = node["position"];
+            // The scripted source stands in for the hero's own input handler and its bindings.
+            auto& parts = hero["components"];
+            for (auto it = parts.begin(); it != parts.end();)
+                it = (*it)["type"] == "PlayerInputHandler" || (*it)["type"] == "PlayerInput" ? parts.erase(it) : it + 1;
+            hero["components"].push_back({{"type", "ScriptedInput"}});
+            node = hero;
+        }
+        ASSERT_EQ(BuildSceneContents(scene_, doc, "scenes/Arena.json"), 0);
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        SceneManager::Reset();
+        UIManager::ResetForTests();
+        PlayCacheManage::ResetForTests();
+        LanguageManager::ResetForTests();
+        render::ClearMaterialCache();
+        render::Shutdown();
+    }
+    template <class T = Actor> T* ActorNamed(const std::string& name) {
+        GameObject* o = GameObject::FindByName(name);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    static std::string Current(AbstractrActor* a) { return a->StateMachine().CurrentState()->StateName; }
+    bool FramesUntil(const std::function<bool()>& done, int limit = 120) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    static int Count(const std::string& name) {
+        int n = 0;
+        for (GameObject* o : AllRootObjects()) n += o->name() == name;
+        return n;
+    }
+    // A number on screen showing `value`; a heal's is green.
+    static ui::WorldText* Number(const std::string& value) {
+        for (auto* p : GameObject::FindObjectsOfType<PopupText>())
+            if (p->_textMesh && p->_textMesh->text == value) return p->_textMesh.get();
+        return nullptr;
+    }
+    static void Place(AbstractrActor* a, Vec3 at) {
+        a->gameObject()->setPosition(at);
+        if (auto* rb = a->GetComponent<Rigidbody2D>()) rb->setVelocity({0, 0});
+    }
+};
+
+TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    auto* slime = ActorNamed<Enemy>("Slime");
+    auto* caster = ActorNamed<Enemy>("Caster");
+    ASSERT_TRUE(hero && slime && caster);
+    EffectManager* effects = EffectManager::instance.get();
+    ASSERT_TRUE(FramesUntil([&] { return effects->_loadHandle && effects->_loadHandle->isDone(); }, 200));
+    auto* input = hero->GetComponent<ScriptedInput>();
+    ASSERT_EQ(input->skills.size(), 5u);
+    // The monsters stand still here: their AI stops steering.
+    for (auto* ai : GameObject::FindObjectsOfType<Input::AIInputHandler>(true)) {
+        ai->CancelInvoke();
+        ai->Working(false);
+    }
+    PlayCacheManage::Cache().criticalRate = 0;
+
+    // Skill_0 in front of the slime: hurt, pushed away, with a number and the hit sound.
+    Place(hero, {4, 4.5f, 0});
+    Place(slime, {5, 4.5f, 0});
+    Frames(2);
+    const int slimeHp = slime->DataHolder()->BaseData().HP;
+    const float slimeX = slime->gameObject()->position().x;
+    input->skills[0]->Excute();
+    EXPECT_EQ(Current(hero), "Attack");
+    ASSERT_TRUE(FramesUntil([&] { return slime->DataHolder()->BaseData().HP < slimeHp; }, 30));
+    EXPECT_EQ(slime->DataHolder()->BaseData().HP, slimeHp - 3);
+    EXPECT_NE(Number("3"), nullptr);
+    EXPECT_TRUE(slime->GetComponent<AudioSource>()->isPlaying()) << "the hit sound on the slime's source";
+    EXPECT_GT(slime->GetComponent<Combat::KnockBackReciver>()->GetPushVelocity().x, 0);
+    Frames(6);
+    EXPECT_GT(slime->gameObject()->position().x, slimeX + 0.2f);
+
+    // Skill_1 at the crate: it breaks once, throwing arcing debris, a mark and items.
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 60));
+    Place(hero, {4, 2.3f, 0});
+    Frames(1);
+    input->skills[1]->Excute();
+    auto* crate = GameObject::FindByName("Crate")->GetComponent<HitBoom>();
+    ASSERT_TRUE(FramesUntil([&] { return crate->broken(); }, 60)) << "the bolt reaches the crate";
+    Frames(4);
+    EXPECT_EQ(Count("DebrisMark(Clone)"), 1);
+    EXPECT_GE(Count("DebrisWood(Clone)") + Count("DebrisWood2(Clone)"), 5);
+    EXPECT_GE(Count("Coin(Clone)") + Count("Heart(Clone)"), 1);
+
+    // A heart heals the hero by 5 with a green number.
+    hero->Damage(slime, 8, 0);
+    const int hurt = hero->DataHolder()->BaseData().HP;
+    GameObject* heart = Instantiate(*AssetStore::Load<Template>("templates/Heart.json"), hero->gameObject()->position());
+    ASSERT_NE(heart, nullptr);
+    Frames(4);
+    EXPECT_EQ(hero->DataHolder()->BaseData().HP, hurt + 5);
+    EXPECT_EQ(Count("Heart(Clone)") >= 1 && GameObject::FindByName("Heart(Clone)") == heart, false) << "taken";
+    ui::WorldText* heal = Number("5");
+    ASSERT_NE(heal, nullptr);
+    EXPECT_GT(heal->color.g, heal->color.r);
+
+    // The picture: debris in the air with shadows, numbers (the heal among them), a pushed slime.
+    bool airborne = false;
+    for (auto* p : GameObject::FindObjectsOfType<FakeHeightObject>())
+        airborne |= !p->isGrounded && p->trnsBody->position().y > p->gameObject()->position().y + 0.1f;
+    EXPECT_TRUE(airborne);
+    auto dir = testing_support::ScratchDir("shot");
+    std::string png = (dir / "arena-combat.png").string();
+    ASSERT_TRUE(render::SaveScreenshot(png));
+    std::filesystem::copy_file(png, std::filesystem::temp_directory_path() / "mimic-arena-combat.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    // Skill_1 kills the caster; its death hook fires once.
+    int hooks = 0;
+    caster->GetComponent<Combat::DieTrigger>()->OnHappen.AddListener([&] { ++hooks; });
+    caster->DataHolder()->BaseData().HP = 4;
+    Place(hero, {4, 6.5f, 0});
+    Place(caster, {7, 6.5f, 0});
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle" && input->skills[1]->Check(); }, 120));
+    input->skills[1]->Excute();
+    ASSERT_TRUE(FramesUntil([&] { return caster->IsDead(); }, 60));
+    Frames(10);
+    EXPECT_EQ(hooks, 1);
+
+    // Skill_3 spawns its burst at the channel's end, not before.
+    Place(hero, {3, 4, 0});
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 60));
+    input->skills[3]->Excute();
+    Frames(30);
+    EXPECT_EQ(Count("Burst(Clone)"), 0);
+    EXPECT_EQ(Current(hero), "SkillLoop");
+    ASSERT_TRUE(FramesUntil([&] { return Count("Burst(Clone)") == 1; }, 90));
+
+    // The hero's death: the death panel holds time; once it closes, 3 s later the arena comes back
+    // with a fresh run cache.
+    PlayCacheManage::Cache().damage = 7;
+    hero->Damage(slime, 999, 0);
+    ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
+    Frames(240);
+    EXPECT_EQ(GameObject::FindByName("Player"), hero->gameObject()) << "no change while time is held";
+    UIManager::instance().Close(UIType::DeadPanel);
+    EXPECT_EQ(Time::timeScale(), 1);
+    Frames(170);
+    EXPECT_EQ(GameObject::FindByName("Player"), hero->gameObject());
+    Frames(20);
+    GameObject* again = GameObject::FindByName("Player");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<ScriptedInput>(), nullptr) << "the arena as shipped";
+    EXPECT_EQ(PlayCacheManage::Cache().damage, 0);
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""Writes the HUD and the settings, button-position and achievement panels (assets/templates/)."""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "assets", "templates")
+UI = "sprites/ui.json#"
+# In the order of the language list: zh en jp kor fra spa ru pt de it pl.
+LANGUAGES = ["中文", "English", "日本語", "한국어", "Français", "Español", "Русский", "Português", "Deutsch", "Italiano",
+             "Polski"]
+COLORS = {"normalColor": [1, 1, 1, 1], "highlightedColor": [0.75, 0.88, 1, 1], "pressedColor": [0.6, 0.6, 0.7, 1],
+          "selectedColor": [1, 0.8, 0.35, 1], "disabledColor": [0.5, 0.5, 0.5, 0.6], "fadeDuration": 0.08}
+
+
+class Ids:
+    def __init__(self):
+        self.n = 0
+
+    def __call__(self):
+        self.n += 1
+        return self.n
+
+
+def rect(amin, amax, pivot, size, pos):
+    return {"type": "RectTransform", "fields": {"anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+                                                 "sizeDelta": size, "anchoredPosition": pos}}
+
+
+def at(anchor, size, pos, pivot=None):
+    return rect(anchor, anchor, pivot or anchor, size, pos)
+
+
+STRETCH = rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
+
+
+def node(name, oid, comps, children=(), active=True):
+    n = {"name": name, "id": oid, "layer": 5, "components": comps}
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def image(sprite=None, color=None, **extra):
+    f = {}
+    if sprite:
+        f["sprite"] = UI + sprite
+    if color:
+        f["color"] = color
+    f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def text(value, size=32, align="MiddleCenter", color=None, wrap=False):
+    f = {"text": value, "fontSize": size, "alignment": align, "wrap": wrap}
+    if color:
+        f["color"] = color
+    return {"type": "Text", "fields": f}
+
+
+def loc(path):
+    return {"type": "LocalizationText", "fields": {"path": path}}
+
+
+def label(ids, name, r, value, size=32, align="MiddleCenter", color=None, path=None, oid=None):
+    comps = [r, text(value, size, align, color)]
+    if path:
+        comps.append(loc(path))
+    return node(name, oid or ids(), comps)
+
+
+def bar(ids, name, sprite, value, extra=(), children=(), active=True, oid=None, interactable=False):
+    """A 0..1 slider with a fill; no handle. `extra` components go on the slider's object."""
+    sid, fill_area, fill = oid or ids(), ids(), ids()
+    comps = [STRETCH, {"type": "Slider", "fields": {"value": value, "minValue": 0, "maxValue": 1,
+                                                     "interactable": interactable, "transition": "None",
+                                                     "fillRect": fill}}] + list(extra)
+    fill_node = node("Fill Area", fill_area, [rect([0, 0], [1, 1], [0.5, 0.5], [-12, -12], [0, 0])], [
+        node("Fill", fill, [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]), image(sprite, type="Sliced")])])
+    return node(name, sid, comps, [fill_node] + list(children), active), sid
+
+
+def button_colors(**extra):
+    f = {"colors": COLORS}
+    f.update(extra)
+    return {"type": "Button", "fields": f}
+
+
+def write(name, root, labels=("UIPanel",)):
+    doc = {"labels": list(labels), "root": root} if labels else {"root": root}
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- HUD
+
+def hud():
+    ids = Ids()
+    root_id = ids()
+    top_left = [0, 1]
+
+    # Avatar pair: the worn form large, the other small beside it.
+    main_img, sub_img = ids(), ids()
+    avatar = node("Avatar", ids(), [at(top_left, [170, 170], [30, -30]), {"type": "UIBindAvatar", "fields": {
+        "imageMain": main_img, "imageSub": sub_img}}], [
+        node("Frame", ids(), [STRETCH, image("ui_avatar_frame_0")], [
+            node("Main", main_img, [rect([0, 0], [1, 1], [0.5, 0.5], [-36, -36], [0, 0]),
+                                    image("ui_avatar_hero_0", preserveAspect=True)])]),
+        node("SubFrame", ids(), [at([1, 0], [80, 80], [40, -10], [1, 0]), image("ui_avatar_frame_1")], [
+            node("Sub", sub_img, [rect([0, 0], [1, 1], [0.5, 0.5], [-18, -18], [0, 0]),
+                                  image("ui_avatar_hero_0", preserveAspect=True)])]),
+    ])
+
+    def stat_bar(name, fill_sprite, trail_color, y, binding, start_text, start_value):
+        frame = ids()
+        main_id, trail_id, text_id = ids(), ids(), ids()
+        trail, _ = bar(ids, name + "Cache", "ui_bar_progress_0", start_value, oid=trail_id, extra=[
+            {"type": "UIBindSliderCache", "fields": {"bindSlider": main_id, "slider": trail_id, "duration": 1}}])
+        # the trailing bar's fill takes the trail colour
+        trail["children"][0]["children"][0]["components"][1]["fields"]["color"] = trail_color
+        main, _ = bar(ids, name + "Bar", fill_sprite, start_value, oid=main_id, extra=[{"type": binding}], children=[
+            label(ids, "Text", STRETCH, start_text, 26, color=[1, 1, 1, 1], oid=text_id)])
+        return node(name, frame, [at(top_left, [460, 44], [220, y]), image("ui_bar_frame_0", type="Sliced")],
+                    [trail, main])
+
+    hp = stat_bar("HP", "ui_bar_hp_0", [1, 0.95, 0.8, 0.9], -48, "UIBindHP", "30/30", 1)
+    exp = stat_bar("Exp", "ui_bar_exp_0", [0.85, 0.95, 1, 0.8], -100, "UIBindExp", "0/500", 0)
+
+    level = node("Level", ids(), [at(top_left, [200, 44], [220, -148])], [
+        label(ids, "Title", at([0, 0.5], [90, 44], [0, 0], [0, 0.5]), "Level", 26, "MiddleLeft",
+              [0.85, 0.87, 0.95, 1], "UI/Level"),
+        node("Value", ids(), [at([0, 0.5], [100, 44], [95, 0], [0, 0.5]), text("1", 30, "MiddleLeft"),
+                              {"type": "UIBindLevel"}]),
+    ])
+    money = node("Money", ids(), [at(top_left, [220, 44], [450, -148])], [
+        node("Coin", ids(), [at([0, 0.5], [40, 40], [0, 0], [0, 0.5]), image("ui_icon_coin_0")]),
+        node("Value", ids(), [at([0, 0.5], [170, 44], [50, 0], [0, 0.5]),
+                              text("0", 30, "MiddleLeft", [1, 0.86, 0.4, 1]), {"type": "UIBindMoney"}]),
+    ])
+
+    prop_ids = {k: ids() for k in ("attack", "coolTime", "recoverHpRate", "criticalRate", "criticalDamage")}
+    titles = {"attack": "Attack", "coolTime": "CoolDown", "recoverHpRate": "Recover", "criticalRate": "CritRate",
+              "criticalDamage": "CritDamage"}
+    starts = {"attack": "0", "coolTime": "0秒", "recoverHpRate": "0%", "criticalRate": "5%", "criticalDamage": "30%"}
+    rows = []
+    for i, key in enumerate(prop_ids):
+        y = -i * 32
+        rows.append(label(ids, titles[key], at([0, 1], [170, 30], [0, y], [0, 1]), titles[key], 22, "MiddleLeft",
+                          [0.7, 0.74, 0.85, 1], "UI/" + titles[key]))
+        rows.append(node(key, prop_ids[key], [at([0, 1], [100, 30], [175, y], [0, 1]),
+                                              text(starts[key], 22, "MiddleLeft")]))
+    prop = node("Property", ids(), [at(top_left, [280, 160], [30, -215]),
+                                    {"type": "UIBindProperty", "fields": prop_ids}], rows)
+
+    wave_text = ids()
+    wave = node("WaveTime", wave_text, [at([0.5, 1], [240, 80], [0, -20], [0.5, 1]),
+                                        text("", 64, color=[1, 0.92, 0.7, 1]),
+                                        {"type": "UIBindGeneratorLastTime", "fields": {"text": wave_text}}])
+
+    boss_name, boss_hp = ids(), ids()
+    boss_bar, boss_bar_id = bar(ids, "BossBar", "ui_bar_boss_0", 1, active=False, children=[
+        label(ids, "BossName", at([0.5, 1], [700, 44], [0, 6], [0.5, 0]), "", 30, color=[1, 0.8, 0.75, 1],
+              oid=boss_name),
+        label(ids, "HP", STRETCH, "", 24, oid=boss_hp)])
+    boss = node("BossStatus", ids(), [at([0.5, 1], [760, 40], [0, -160], [0.5, 1]),
+                                       {"type": "UIBindBossStatus", "fields": {
+                                           "slider": boss_bar_id, "bossName": boss_name, "HP": boss_hp}}], [
+        node("Frame", ids(), [STRETCH], [boss_bar])])
+    # the boss bar's frame shows only with the bar: the frame image sits on the slider object
+    boss_bar["components"].insert(1, image("ui_bar_frame_0", type="Sliced"))
+
+    row_id = ids()
+    quest_row = node("QuestRow", row_id, [at([0, 1], [440, 44], [0, 0], [0, 1]),
+                                          image("ui_panel_0", [1, 1, 1, 0.55], type="Sliced",
+                                                pixelsPerUnitMultiplier=2.5)], [
+        label(ids, "Text", rect([0, 0], [1, 1], [0.5, 0.5], [-24, 0], [0, 0]), "", 22, "MiddleLeft")],
+        active=False)
+    quests = node("Quests", ids(), [at([1, 1], [460, 420], [-150, -30], [1, 1])], [
+        label(ids, "Title", at([0, 1], [440, 40], [0, 0], [0, 1]), "Quests", 28, "MiddleLeft",
+              [1, 0.92, 0.7, 1], "UI/Quests"),
+        node("QuestList", ids(), [rect([0, 0], [1, 1], [0.5, 1], [0, -48], [0, -48]),
+                                  {"type": "VerticalLayoutGroup", "fields": {"spacing": 6, "childForceExpand": False}},
+                                  {"type": "UIBindQuestWaitList", "fields": {"questTemplate": row_id}}], [quest_row]),
+    ])
+
+    pause = node("PauseButton", ids(), [at([1, 1], [96, 96], [-30, -30], [1, 1]),
+                                        image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                                        button_colors(), {"type": "UIEventAction", "fields": {
+                                            "uiActionType": "Open", "UIType": "APanel"}}], [
+        label(ids, "Text", STRETCH, "II", 44)])
+
+    knob = ids()
+    joystick = node("Joystick", ids(), [at([0, 0], [300, 300], [90, 90], [0, 0]),
+                                        image("ui_joystick_base_0", [1, 1, 1, 0.8]),
+                                        {"type": "OnScreenStick", "fields": {
+                                            "controlPath": "<Gamepad>/leftStick", "movementRange": 110,
+                                            "handle": knob}}], [
+        node("Knob", knob, [at([0.5, 0.5], [130, 130], [0, 0]), image("ui_joystick_knob_0")])])
+
+    # Skill buttons: slot 0..2 the hero's skills, 3 the held channel, 4 the lock-on.
+    paths = ["<Gamepad>/buttonNorth", "<Gamepad>/buttonEast", "<Gamepad>/rightShoulder",
+             "<Gamepad>/rightTrigger", "<Gamepad>/leftShoulder"]
+    icons = ["ui_icon_slash_0", "ui_icon_bolt_0", "ui_icon_dash_0", "ui_icon_channel_0", "ui_icon_lockon_0"]
+    places = [(-40, 40, 190), (-250, 40, 150), (-40, 250, 150), (-250, 230, 130), (-420, 40, 120)]
+    buttons = []
+    for slot in range(5):
+        x, y, size = places[slot]
+        icon, cool, mark = ids(), ids(), ids()
+        fields = {"_image": icon, "_coolTimeImage": cool, "actorName": "Player"}
+        children = [
+            node("Icon", icon, [rect([0, 0], [1, 1], [0.5, 0.5], [-size * 0.3, -size * 0.3], [0, 0]),
+                                image(icons[slot], preserveAspect=True)]),
+            node("CoolTime", cool, [STRETCH, image("ui_skill_cooldown_0", [0, 0, 0, 0.6], type="Filled",
+                                                   fillMethod="Radial360", fillOrigin=2, fillAmount=0,
+                                                   fillClockwise=False)]),
+        ]
+        if slot >= 3:
+            fields["_activeMark"] = mark
+            children.append(node("ActiveMark", mark, [rect([0, 0], [1, 1], [0.5, 0.5], [16, 16], [0, 0]),
+                                                      image("ui_lockon_mark_0")]))
+        buttons.append(node("SkillButton_%d" % slot, ids(), [at([1, 0], [size, size], [x, y], [1, 0]),
+                                                             image("ui_skill_frame_0"),
+                                                             {"type": "OnScreenButton",
+                                                              "fields": {"controlPath": paths[slot]}},
+                                                             {"type": "UISkillButton", "fields": fields}], children))
+    group_id = ids()
+    skills = node("SkillButtons", group_id, [STRETCH], buttons)
+    action = node("ActionButton", ids(), [at([1, 0], [120, 120], [-60, 470], [1, 0]), image("ui_skill_frame_0"),
+                                          {"type": "OnScreenButton", "fields": {"controlPath": "<Gamepad>/buttonSouth"}}],
+                  [node("Icon", ids(), [rect([0, 0], [1, 1], [0.5, 0.5], [-40, -40], [0, 0]),
+                                        image("ui_icon_action_0", preserveAspect=True)])])
+
+    root = node("HUD", root_id, [STRETCH, {"type": "SkillButtonOffsetController", "fields": {
+        "maxOffset": 200, "skillButton": group_id}}],
+        [avatar, hp, exp, level, money, prop, wave, boss, quests, joystick, skills, action, pause])
+    write("HUD", root, labels=None)
+
+
+# ---------------------------------------------------------------- panels
+
+def panel_root(name, ids, window_size, children):
+    return node(name, ids(), [STRETCH, image(color=[0.02, 0.02, 0.05, 0.6]),
+                              {"type": "UIBase", "fields": {"uIPauseType": "Hide", "isCache": False}},
+                              {"type": "CanvasGroup"}], [
+        node("Window", ids(), [at([0.5, 0.5], window_size, [0, 0]),
+                               image("ui_panel_0", type="Sliced", pixelsPerUnitMultiplier=0.8),
+                               {"type": "UIPopEffect"}, {"type": "UIDefaultSelect", "fields": {"selectChildFirst": True}}],
+             children)])
+
+
+def text_button(ids, name, r, path, value, on_click=None, extra=()):
+    f = {"colors": COLORS}
+    if on_click:
+        f["onClick"] = on_click
+    return node(name, ids(), [r, image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                              {"type": "Button", "fields": f}] + list(extra), [
+        label(ids, "Text", STRETCH, value, 32, path=path)])
+
+
+def close_button(ids, y, width=360):
+    return text_button(ids, "Back", at([0.5, 0], [width, 80], [0, y], [0.5, 0]), "UI/Back", "Back",
+                       extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}])
+
+
+def volume_slider(ids, name, y, mixer_id, method):
+    oid, sid, fill, handle_area, handle = ids(), ids(), ids(), ids(), ids()
+    f = {"value": -4, "minValue": -40, "maxValue": 10, "fillRect": fill, "handleRect": handle, "colors": COLORS,
+         "onValueChanged": [{"target": mixer_id, "type": "AudioMixerController", "method": method, "dynamic": True}]}
+    # the mixer controller holds any component: its reference names the slider itself
+    return node(name, oid, [at([0.5, 1], [520, 40], [130, y], [0.5, 1]),
+                            image("ui_slider_bar_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                            {"type": "Slider", "id": sid, "fields": f}], [
+        node("Fill Area", ids(), [rect([0, 0], [1, 1], [0.5, 0.5], [-20, -16], [0, 0])], [
+            node("Fill", fill, [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]),
+                                image("ui_slider_fill_0", type="Sliced", pixelsPerUnitMultiplier=1.5)])]),
+        node("Handle Area", handle_area, [rect([0, 0], [1, 1], [0.5, 0.5], [-20, 0], [0, 0])], [
+            node("Handle", handle, [rect([0, 0], [0, 1], [0.5, 0.5], [40, 20], [0, 0]), image("ui_slider_knob_0")])]),
+    ]), sid
+
+
+def row_label(ids, name, y, path, value):
+    return label(ids, name, at([0.5, 1], [340, 48], [-300, y + 4], [0.5, 1]), value, 30, "MiddleLeft",
+                 [0.85, 0.87, 0.95, 1], path)
+
+
+def setting_menu():
+    ids = Ids()
+    mixer_id = ids()
+    children = [label(ids, "Title", at([0.5, 1], [900, 80], [0, -30], [0.5, 1]), "Settings", 54,
+                      color=[1, 0.92, 0.7, 1], path="UI/Settings")]
+    sliders = {}
+    for i, (name, path, method, value) in enumerate([("BGM", "UI/Music", "setBGM", "Music"),
+                                                     ("Ambient", "UI/Ambient", "setAmbient", "Ambience"),
+                                                     ("Effect", "UI/Effect", "setEffect", "Sound Effects")]):
+        y = -140 - i * 80
+        children.append(row_label(ids, name + "Label", y, path, value))
+        s, sid = volume_slider(ids, name, y, mixer_id, method)
+        sliders[name] = sid
+        children.append(s)
+    check = ids()
+    y = -380
+    children.append(row_label(ids, "AutoLockLabel", y, "UI/AutoLock", "Auto Re-target"))
+    children.append(node("AutoLock", ids(), [at([0.5, 1], [64, 64], [-70, y + 8], [0.5, 1]), image("ui_toggle_off_0"),
+                                             {"type": "Toggle", "fields": {"isOn": True, "graphic": check,
+                                                                           "colors": COLORS}},
+                                             {"type": "UIBindAutoLock"}], [
+        node("Check", check, [STRETCH, image("ui_toggle_on_0")])]))
+    y = -460
+    caption = ids()
+    children.append(row_label(ids, "LanguageLabel", y, "UI/Language", "Language"))
+    children.append(node("Language", ids(), [at([0.5, 1], [520, 64], [130, y + 8], [0.5, 1]),
+                                             image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                                             {"type": "Dropdown", "fields": {"captionText": caption, "value": 0, "options": LANGUAGES,
+                                                                             "itemHeight": 56, "colors": COLORS}},
+                                             {"type": "LanguageDropDown"}], [
+        node("Label", caption, [rect([0, 0], [1, 1], [0.5, 0.5], [-40, 0], [-10, 0]), text("中文", 30, "MiddleLeft")]),
+        node("Arrow", ids(), [at([1, 0.5], [40, 40], [-14, 0], [1, 0.5]), image("ui_arrow_0")])]))
+    children.append(text_button(ids, "SkillButtonOffset", at([0.5, 1], [560, 80], [0, -560], [0.5, 1]),
+                                "UI/SkillButtonOffset", "Skill Button Position",
+                                extra=[{"type": "UIEventAction", "fields": {"uiActionType": "Open",
+                                                                            "UIType": "SettingSkillButtonPanel"}}]))
+    children.append(close_button(ids, 40))
+    root = panel_root("SettingMenu", ids, [1100, 800], children)
+    root["components"] += [{"type": "AudioMixerController", "fields": {
+        "mixer": "audio/mixer.json", "sliderBgm": sliders["BGM"], "sliderAmbient": sliders["Ambient"],
+        "sliderEffect": sliders["Effect"]}}, {"type": "UISettingAutoSave"}]
+    # the mixer controller's id is the root's
+    root["id"] = mixer_id
+    write("SettingMenu", root)
+
+
+def setting_skill_button_panel():
+    ids = Ids()
+    setter = ids()
+    call = lambda m: [{"target": setter, "type": "UISettingSkillButton", "method": m}]
+    arrows = []
+    for name, pos, glyph in [("Up", [0, 90], "↑"), ("Down", [0, -90], "↓"), ("Left", [-90, 0], "←"), ("Right", [90, 0], "→")]:
+        arrows.append(node(name, ids(), [at([0.5, 0.5], [96, 96], pos), image("ui_button_normal_0", type="Sliced",
+                                                                            pixelsPerUnitMultiplier=1.5),
+                                         {"type": "Button", "fields": {"colors": COLORS, "onClick": call(name)}}], [
+            label(ids, "Arrow", STRETCH, glyph, 52)]))
+    children = [
+        label(ids, "Title", at([0.5, 1], [800, 80], [0, -30], [0.5, 1]), "Skill Button Position", 48,
+              color=[1, 0.92, 0.7, 1], path="UI/SkillButtonOffset"),
+        node("Arrows", ids(), [at([0.5, 0.5], [300, 300], [0, 10])], arrows),
+        text_button(ids, "Reset", at([0.5, 0], [360, 80], [-200, 40], [0.5, 0]), "UI/ResetOffset", "Reset Position",
+                    on_click=call("Reset")),
+        text_button(ids, "Back", at([0.5, 0], [360, 80], [200, 40], [0.5, 0]), "UI/Back", "Back",
+                    extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}]),
+    ]
+    root = panel_root("SettingSkillButtonPanel", ids, [900, 620], children)
+    # see-through backdrop, so the buttons can be watched while they move
+    root["components"][1]["fields"]["color"] = [0.02, 0.02, 0.05, 0.15]
+    root["components"] += [{"type": "UISettingSkillButton", "fields": {"step": 10}}, {"type": "UISettingAutoSave"}]
+    root["id"] = setter
+    write("SettingSkillButtonPanel", root)
+
+
+def achievement_panel():
+    ids = Ids()
+    dead = ids()
+    children = [
+        label(ids, "Title", at([0.5, 1], [800, 80], [0, -30], [0.5, 1]), "Achievements", 54,
+              color=[1, 0.92, 0.7, 1], path="UI/Achievements"),
+        label(ids, "DeathCountLabel", at([0.5, 1], [340, 56], [-190, -140], [0.5, 1]), "Deaths", 34, "MiddleRight",
+              [0.85, 0.87, 0.95, 1], "UI/DeathCount"),
+        node("DeathCount", dead, [at([0.5, 1], [200, 56], [130, -140], [0.5, 1]), text("0", 40, "MiddleLeft"),
+                                  {"type": "UIBindDeadCount"}]),
+        label(ids, "EndingsLabel", at([0.5, 1], [600, 50], [0, -220], [0.5, 1]), "Endings", 32,
+              color=[0.85, 0.87, 0.95, 1], path="UI/Endings"),
+    ]
+    for i in range(2):
+        pic, txt = ids(), ids()
+        children.append(node("StoryEnd%d" % (i + 1), ids(), [at([0.5, 1], [300, 300], [-170 + i * 340, -290], [0.5, 1]),
+                                                             {"type": "UIBindStoryEnd", "fields": {
+                                                                 "image": pic, "storyEndIndex": i, "text": txt}}], [
+            node("Picture", pic, [at([0.5, 1], [200, 200], [0, 0], [0.5, 1]), image("ui_card_0")]),
+            label(ids, "Name", at([0.5, 0], [300, 80], [0, 0], [0.5, 0]), "???", 28, oid=txt, color=[1, 1, 1, 1])]))
+    children.append(close_button(ids, 40))
+    write("AchievementPanel", panel_root("AchievementPanel", ids, [900, 760], children))
+
+
+if __name__ == "__main__":
+    hud()
+    setting_menu()
+    setting_skill_button_panel()
+    achievement_panel()
