@@ -35,7 +35,8 @@ const char* Usage() {
            "  --data DIR        read the game's data from DIR (default: assets next to the binary)\n"
            "  --persistent DIR  keep saves and settings in DIR (default: $XDG_DATA_HOME/mimic)\n"
            "  --screenshot FILE write the last frame to a PNG file\n"
-           "  --input FILE      play an input script (actions, keys, pointers by frame)\n"
+           "  --input FILE      play an input script (actions, keys, pointers by frame);\n"
+           "                    random:SEED presses, holds and points at random instead\n"
            "  --size WxH        window (or headless screen) size in pixels, e.g. 1920x1080\n"
            "  --version         print the version and exit\n"
            "In a window, F11 or Alt+Enter toggles fullscreen.\n";
@@ -96,6 +97,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
                                 : a == "--input"      ? o.inputScript
                                                       : o.screenshot;
             target = std::string(*v);
+            std::uint64_t seed = 0;
+            if (a == "--input" && v->starts_with("random:") && !ParseNumber(v->substr(7), seed)) {
+                r.error = "--input random:SEED takes an unsigned whole number, not '" + std::string(v->substr(7)) + "'";
+                return r;
+            }
         } else {
             r.error = "unknown argument '" + std::string(a) + "'";
             return r;

@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/assets/asset_store.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/callback_scope.h"
 #include "engine/core/log.h"
@@ -16,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input_script.h"
+#include "engine/input/monkey.h"
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 
@@ -47,6 +52,36 @@ std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
+}
+
+// Headless runs have no window whose events would carry SDL's quit on Ctrl-C or SIGTERM, so they
+// take both themselves: the loop ends before its next frame and the run exits with 128 + signal.
+volatile std::sig_atomic_t interruptedBy = 0;
+extern "C" void OnInterrupt(int signal) { interruptedBy = signal; }
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A caller may have held them back until now; from here on they end the run cleanly.
+    sigset_t both;
+    sigemptyset(&both);
+    sigaddset(&both, SIGINT);
+    sigaddset(&both, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &both, nullptr);
+}
+
+// "random:SEED" asks for the monkey instead of a script file.
+std::optional<std::uint64_t> MonkeySeed(std::string_view input) {
+    constexpr std::string_view kPrefix = "random:";
+    if (!input.starts_with(kPrefix)) return std::nullopt;
+    input.remove_prefix(kPrefix.size());
+    std::uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(input.data(), input.data() + input.size(), seed);
+    if (ec != std::errc{} || end != input.data() + input.size()) return std::nullopt;
+    return seed;
 }
 }  // namespace
 
@@ -81,6 +116,10 @@ int Run(const Options& o) {
                      data.string().c_str(), Joined(engine::SceneManager::SceneNames()).c_str());
         return 1;
     }
+    if (o.headless) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        CatchInterrupts();
+    }
     engine::render::BackendOptions backend;
     backend.headless = o.headless;
     if (o.width > 0) {
@@ -93,12 +132,19 @@ int Run(const Options& o) {
     if (!o.headless) engine::render::SetWindowIcon((data / "icon.png").string());
     engine::audio::Init(o.headless);
     if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
-    if (!o.inputScript.empty() && !engine::input::InputScript::PlayFile(o.inputScript)) return 1;
+    if (auto seed = MonkeySeed(o.inputScript)) {
+        engine::input::Monkey::Start(*seed, {static_cast<float>(engine::render::ScreenWidth()),
+                                             static_cast<float>(engine::render::ScreenHeight())});
+    } else if (!o.inputScript.empty() && !engine::input::InputScript::PlayFile(o.inputScript)) {
+        return 1;
+    }
 
+    int frame = 0;
     if (o.headless) {
         // Headless: fixed delta, a set number of frames (600 when none is given).
         int frames = o.frames >= 0 ? o.frames : 600;
-        engine::Loop::RunFrames(frames, engine::Loop::kHeadlessDelta);
+        for (; frame < frames && !engine::Loop::QuitRequested() && !interruptedBy; ++frame)
+            engine::Loop::Frame(engine::Loop::kHeadlessDelta);
     } else {
         // Window: real time, until the window closes or the frame count (if given) is reached.
         Uint64 last = SDL_GetPerformanceCounter();
@@ -115,8 +161,16 @@ int Run(const Options& o) {
         }
     }
     int code = 0;
-    if (!o.screenshot.empty() && !engine::render::SaveScreenshot(o.screenshot)) code = 1;
+    if (interruptedBy) {
+        std::fprintf(stderr, "mimic: interrupted by signal %d after %d frames\n", static_cast<int>(interruptedBy), frame);
+        code = 128 + interruptedBy;
+    } else if (!o.screenshot.empty() && !engine::render::SaveScreenshot(o.screenshot)) {
+        code = 1;
+    }
     engine::Loop::ResetWorld();
+    // Cached data assets are objects too: they go now, while the object table is still there,
+    // rather than in the static destructors at exit, which may have taken the table first.
+    engine::AssetStore::ClearCache();
     engine::audio::Shutdown();
     engine::render::Shutdown();
     return code;

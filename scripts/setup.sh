@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with; only those missing.
+# Installs the Debian packages the project builds and runs with (clang and its sanitizer and
+# fuzzer runtimes for the fuzz preset); only those missing.
 # Runs apt-get as root directly, through sudo otherwise; says what to run when it can do neither.
 set -euo pipefail
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 # Only the benchmarks (build/mimic_bench) use these: Google Benchmark and libtcod as a peer to compare.
 bench_packages=(libbenchmark-dev libtcod-dev)

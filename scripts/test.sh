@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: once plain, once under AddressSanitizer + UBSan;
-# then builds the plain Release configuration a packager would use (no -Werror) and runs its tests.
+# then builds the plain Release configuration a packager would use (no -Werror) and runs its tests,
+# and gives each fuzz target a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +20,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMIMIC_BENCH=OFF >/dev/null
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release -j "$jobs" --output-on-failure --timeout 300
+# A short fuzz run of every target, so that a crash found once stays found.
+bash scripts/fuzz.sh 30

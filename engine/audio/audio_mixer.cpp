@@ -50,7 +50,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& data, const std::st
             group->parent_ = mixer->FindGroup(parent);
             if (!group->parent_) throw fail("group " + group->name_ + " names an unknown (or later) parent " + parent);
         }
-        group->setVolume(g.value("volume", 0.0f));
+        group->setVolume(FloatOr(g, "volume", 0.0f));
         if (std::string exposed = g.value("exposed", std::string()); !exposed.empty()) {
             if (mixer->exposed_.count(exposed)) throw fail("parameter " + exposed + " is exposed twice");
             mixer->exposed_[exposed] = group.get();

@@ -18,9 +18,11 @@ struct Table {
     std::vector<Slot> slots{1};  // index 0 is never used: id 0 means none
     std::vector<std::uint32_t> free;
 };
+// Never destroyed: objects held by other statics (cached data assets, say) may die in the static
+// destructors at exit, and each takes its slot back from here as it goes.
 Table& Objects() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 }  // namespace
 

@@ -35,11 +35,6 @@ State& S() {
     return s;
 }
 
-int IntOr(const Json& j, const char* key, int fallback) {
-    auto it = j.find(key);
-    return it == j.end() ? fallback : JsonToInt(*it);
-}
-
 std::optional<Vec2> ReadValue(const Json& j) {
     if (j.is_null()) return std::nullopt;
     if (j.is_boolean()) return Vec2{j.get<bool>() ? 1.0f : 0.0f, 0};

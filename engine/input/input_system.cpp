@@ -8,6 +8,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
 #include "engine/input/input_script.h"
+#include "engine/input/monkey.h"
 #include "engine/input/pointer.h"
 
 namespace engine::input {
@@ -255,6 +256,7 @@ bool InputSystem::PointerOverInterface(Vec2 screen) { return S().overInterface &
 void InputSystem::Update() {
     EnsureLoaded();
     InputScript::Tick();
+    Monkey::Tick();
     // Callbacks may queue more events; those wait for the next frame.
     auto queue = std::move(S().queue);
     S().queue.clear();
@@ -273,6 +275,7 @@ void InputSystem::Update() {
 }
 
 void InputSystem::Reset() {
+    Monkey::Stop();  // before the queue and the actions go, so its releases go with them
     auto& s = S();
     s.queue.clear();
     s.actions.clear();

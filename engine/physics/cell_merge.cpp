@@ -19,7 +19,7 @@ std::vector<CellRect> MergeCells(std::vector<Vec2i> cells) {
         int x0 = cells[i].x, y = cells[i].y, width = cells[j - 1].x - x0 + 1;
         auto key = std::make_pair(x0, width);
         auto it = open.find(key);
-        if (it != open.end() && rects[it->second].y + rects[it->second].height == y) {
+        if (it != open.end() && static_cast<long long>(rects[it->second].y) + rects[it->second].height == y) {
             ++rects[it->second].height;
         } else {
             rects.push_back({x0, y, width, 1});

@@ -114,7 +114,7 @@ void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, Load
         ctx.path = at + "/" + std::to_string(i);
         const Json& e = j[i];
         PersistentCall call;
-        long long id = e.value("target", 0LL);
+        long long id = Int64Or(e, "target", 0);
         auto it = ctx.ids.find(id);
         if (it == ctx.ids.end()) {
             ctx.Error("event entry target " + std::to_string(id) + " is not in this file");

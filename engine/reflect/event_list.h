@@ -57,7 +57,8 @@ public:
         auto calls = persistent;
         for (auto& call : calls) detail::InvokePersistent(call, dyn);
         auto ls = listeners_;
-        for (auto& [id, l] : ls) detail::GuardListener([&] { l(args...); });
+        // Not a structured binding: clang 14 (the fuzz preset's compiler) cannot capture one.
+        for (auto& entry : ls) detail::GuardListener([&] { entry.second(args...); });
     }
 
 private:

@@ -69,6 +69,28 @@ Json ParseJson(std::string_view text) {
     return Json::parse(text);
 }
 
+namespace {
+const Json* Member(const Json& object, const char* key) {
+    if (!object.is_object())
+        throw Json::type_error::create(306, std::string("cannot read a key of ") + object.type_name(), &object);
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+}  // namespace
+
+int IntOr(const Json& object, const char* key, int fallback) {
+    const Json* v = Member(object, key);
+    return v ? JsonToInt(*v) : fallback;
+}
+long long Int64Or(const Json& object, const char* key, long long fallback) {
+    const Json* v = Member(object, key);
+    return v ? JsonToInt64(*v) : fallback;
+}
+float FloatOr(const Json& object, const char* key, float fallback) {
+    const Json* v = Member(object, key);
+    return v ? JsonToFloat(*v) : fallback;
+}
+
 int JsonToInt(const Json& j) { return IntegerIn<int>(j); }
 long long JsonToInt64(const Json& j) { return IntegerIn<long long>(j); }
 float JsonToFloat(const Json& j) {

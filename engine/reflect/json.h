@@ -20,6 +20,10 @@ Json ParseJson(std::string_view text);
 int JsonToInt(const Json& j);
 long long JsonToInt64(const Json& j);
 float JsonToFloat(const Json& j);
+// As Json::value(key, fallback) for numbers, with the checks above.
+int IntOr(const Json& object, const char* key, int fallback);
+long long Int64Or(const Json& object, const char* key, long long fallback);
+float FloatOr(const Json& object, const char* key, float fallback);
 
 // Vectors and colours read from [x, y(, z)] arrays or {"x":..} objects; written as objects.
 void to_json(Json& j, const Vec2& v);

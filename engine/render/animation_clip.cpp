@@ -70,13 +70,13 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Load(const
                 if (!sprite) throw std::runtime_error("no sprite " + spritePath);
                 clip->frames.push_back(std::move(sprite));
             }
-            clip->frameRate = cj.value("fps", 12.0f);
+            clip->frameRate = FloatOr(cj, "fps", 12.0f);
             clip->loop = cj.value("loop", true);
             clip->next = cj.value("next", std::string());
             std::vector<AnimationEvent> events;
             for (const Json& ej : cj.value("events", Json::array()))
                 events.push_back({ej.value("time", 0.0f), ej.value("function", std::string()), ej.value("intParameter", 0),
-                                  ej.value("floatParameter", 0.0f), ej.value("stringParameter", std::string())});
+                                  FloatOr(ej, "floatParameter", 0.0f), ej.value("stringParameter", std::string())});
             clip->SetEvents(std::move(events));
         } catch (const std::exception& e) {
             throw std::runtime_error(path + ": clip '" + clip->name + "': " + e.what());

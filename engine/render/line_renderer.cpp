@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/draw.h"
 
@@ -54,6 +55,16 @@ void LineRenderer::Draw(const WorldView& view) {
 
     std::vector<render::Vertex> v;
     std::vector<int> idx;
+    drawnQuads_ = 0;
+    auto full = [&] {
+        if (drawnQuads_ < kMaxQuads) return false;
+        if (!warnedCap_) {
+            warnedCap_ = true;
+            Log::Warning("LineRenderer " + gameObject()->path() + ": more than " + std::to_string(kMaxQuads) +
+                         " quads; the rest of the line is not drawn");
+        }
+        return true;
+    };
     auto quad = [&](Vec2 a, Vec2 b, float da, float db, float u0, float u1, float vTop, float vBottom) {
         Vec2 dir = (b - a).normalized();
         Vec2 n{-dir.y, dir.x};
@@ -64,11 +75,12 @@ void LineRenderer::Draw(const WorldView& view) {
         v.push_back({view.WorldToPixel(b - n * wb), colourAt(db), {u1, vBottom}});
         v.push_back({view.WorldToPixel(a - n * wa), colourAt(da), {u0, vBottom}});
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        ++drawnQuads_;
     };
 
     Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     if (!tex) {
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        for (std::size_t i = 0; i + 1 < pts.size() && !full(); ++i)
             if (along[i + 1] > along[i]) quad(pts[i], pts[i + 1], along[i], along[i + 1], 0, 1, 0, 1);
         render::DrawTriangles(nullptr, v, idx);
         return;
@@ -78,12 +90,20 @@ void LineRenderer::Draw(const WorldView& view) {
     float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     float u0 = r.x / tw, u1 = (r.x + r.width) / tw, vTop = r.y / th, vBottom = (r.y + r.height) / th;
     float aspect = r.height > 0 ? r.width / r.height : 1;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < pts.size() && !full(); ++i) {
         float d = along[i];
-        while (d < along[i + 1] - 1e-5f) {
+        while (d < along[i + 1] - 1e-5f && !full()) {
             float repeat = std::max(1e-3f, widthAt(d) * aspect);
             float phase = std::fmod(d, repeat);
             float end = std::min(along[i + 1], d + (repeat - phase));
+            // With a tapering width the repeat changes along the line, and the step to the next
+            // copy can round away to nothing: start a whole copy here instead. Far along a long
+            // line even that may be lost in float, so the segment's end is taken.
+            if (!(end > d + repeat * 1e-3f)) {
+                phase = 0;
+                end = std::min(along[i + 1], d + repeat);
+            }
+            if (!(end > d)) end = along[i + 1];
             float ta = (d - along[i]) / (along[i + 1] - along[i]), tb = (end - along[i]) / (along[i + 1] - along[i]);
             quad(Vec2::Lerp(pts[i], pts[i + 1], ta), Vec2::Lerp(pts[i], pts[i + 1], tb), d, end,
                  Lerp(u0, u1, phase / repeat), Lerp(u0, u1, (phase + end - d) / repeat), vTop, vBottom);

@@ -33,7 +33,14 @@ public:
     void Draw(const WorldView& view) override;
     bool WorldBounds(Vec2& min, Vec2& max) const override;
 
+    // A line draws at most this many quads; the rest of a longer one is left out (with one warning).
+    static constexpr int kMaxQuads = 4096;
+    // The quads of the last draw.
+    int drawnQuads() const { return drawnQuads_; }
+
 private:
+    int drawnQuads_ = 0;
+    bool warnedCap_ = false;
     std::vector<Vec2> WorldPoints() const;
 };
 

@@ -1,10 +1,13 @@
 #include "engine/render/sorting_layers.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
+#include "engine/reflect/json.h"
 
 namespace engine {
 namespace {
@@ -35,7 +38,7 @@ Table& Current() {
     std::ifstream in(path);
     if (!in) return t;
     try {
-        Json doc = Json::parse(in);
+        Json doc = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
         if (!doc.contains("sortingLayers")) return t;
         std::vector<std::string> names;
         for (auto& n : doc.at("sortingLayers")) names.push_back(n.get<std::string>());

@@ -46,7 +46,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
     Rect rect{JsonToFloat(r[0]), JsonToFloat(r[1]), JsonToFloat(r[2]), JsonToFloat(r[3])};
     Vec2 pivot{0.5f, 0.5f};
     if (e.contains("pivot")) pivot = {JsonToFloat(e["pivot"][0]), JsonToFloat(e["pivot"][1])};
-    auto s = Sprite::Create(sheet->texture, rect, pivot, sheet->data.value("texelsPerUnit", 16.0f));
+    auto s = Sprite::Create(sheet->texture, rect, pivot, FloatOr(sheet->data, "texelsPerUnit", 16.0f));
     s->name = name;
     return s;
 }

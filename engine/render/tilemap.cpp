@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
@@ -78,16 +79,31 @@ std::vector<Vec3i> Tilemap::GetUsedCells() const {
     return out;
 }
 
-BoundsInt Tilemap::cellBounds() const {
-    if (!boundsDirty_) return bounds_;
+const Tilemap::CellBox& Tilemap::box() const {
+    if (!boundsDirty_) return box_;
     boundsDirty_ = false;
-    if (cells_.empty()) return bounds_ = {};
-    Vec3i lo = cells_.begin()->first, hi = lo;
+    box_ = {};
+    bool first = true;
     for (auto& [c, t] : cells_) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        const long long at[3] = {c.x, c.y, c.z};
+        for (int k = 0; k < 3; ++k) {
+            box_.lo[k] = first ? at[k] : std::min(box_.lo[k], at[k]);
+            box_.hi[k] = first ? at[k] : std::max(box_.hi[k], at[k]);
+        }
+        first = false;
     }
-    return bounds_ = BoundsInt(lo, Vec3i(hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1));
+    return box_;
+}
+
+BoundsInt Tilemap::cellBounds() const {
+    if (cells_.empty()) return {};
+    const CellBox& b = box();
+    auto size = [&](int k) {
+        long long n = std::min(b.hi[k] - b.lo[k] + 1, static_cast<long long>(std::numeric_limits<int>::max()) - b.lo[k]);
+        return static_cast<int>(std::min(n, static_cast<long long>(std::numeric_limits<int>::max())));
+    };
+    return BoundsInt(Vec3i(static_cast<int>(b.lo[0]), static_cast<int>(b.lo[1]), static_cast<int>(b.lo[2])),
+                     Vec3i(size(0), size(1), size(2)));
 }
 
 Vec3 Tilemap::CellToWorld(Vec3i cell) const {
@@ -100,7 +116,13 @@ Vec3 Tilemap::GetCellCenterWorld(Vec3i cell) const {
 
 Vec3i Tilemap::WorldToCell(Vec3 world) const {
     Vec3 local = gameObject()->InverseTransformPoint(world);
-    return {static_cast<int>(std::floor(local.x / cellSize.x)), static_cast<int>(std::floor(local.y / cellSize.y)), 0};
+    auto cell = [](float v, float size) {
+        double c = std::floor(static_cast<double>(v) / static_cast<double>(size));
+        if (std::isnan(c)) return 0;
+        return static_cast<int>(std::clamp(c, static_cast<double>(std::numeric_limits<int>::min()),
+                                           static_cast<double>(std::numeric_limits<int>::max())));
+    };
+    return {cell(local.x, cellSize.x), cell(local.y, cellSize.y), 0};
 }
 
 int Tilemap::AddChangeListener(ChangeListener listener) {
@@ -124,9 +146,14 @@ bool Tilemap::WorldBounds(Vec2& min, Vec2& max) const {
         return true;
     }
     if (gameObject()->rotation() != 0) return false;
-    BoundsInt b = cellBounds();
-    // One cell of margin for sprites larger than their cell.
-    Vec3 a = CellToWorld({b.xMin() - 1, b.yMin() - 1, 0}), c = CellToWorld({b.xMax() + 1, b.yMax() + 1, 0});
+    const CellBox& b = box();
+    // One cell of margin for sprites larger than their cell (worked out in reals: the cells may lie
+    // at the ends of the int range).
+    auto corner = [&](long long x, long long y) {
+        return gameObject()->TransformPoint(
+            {static_cast<float>(x) * cellSize.x, static_cast<float>(y) * cellSize.y, 0});
+    };
+    Vec3 a = corner(b.lo[0] - 1, b.lo[1] - 1), c = corner(b.hi[0] + 2, b.hi[1] + 2);
     min = {std::min(a.x, c.x), std::min(a.y, c.y)};
     max = {std::max(a.x, c.x), std::max(a.y, c.y)};
     return true;
@@ -143,25 +170,28 @@ void Tilemap::Draw(const WorldView& view) {
         if (!sprite) return;
         view.DrawSprite(*sprite, GetCellCenterWorld(cell).xy(), o->rotation(), scale, Mul(tile.GetColor(cell), color), mat);
     };
-    // The visible cells, one cell of margin around them, within the painted box.
-    BoundsInt b = cellBounds();
+    // The visible cells, one cell of margin around them, within the painted box; in 64 bits, since
+    // the box may span the whole int range.
+    const CellBox& b = box();
     Vec3 lo = o->InverseTransformPoint(Vec3(view.visibleMin())), hi = o->InverseTransformPoint(Vec3(view.visibleMax()));
-    int x0 = static_cast<int>(std::floor(std::min(lo.x, hi.x) / cellSize.x)) - 1;
-    int x1 = static_cast<int>(std::floor(std::max(lo.x, hi.x) / cellSize.x)) + 1;
-    int y0 = static_cast<int>(std::floor(std::min(lo.y, hi.y) / cellSize.y)) - 1;
-    int y1 = static_cast<int>(std::floor(std::max(lo.y, hi.y) / cellSize.y)) + 1;
-    x0 = std::max(x0, b.xMin());
-    y0 = std::max(y0, b.yMin());
-    x1 = std::min(x1, b.xMax() - 1);
-    y1 = std::min(y1, b.yMax() - 1);
+    auto cellAt = [](float v, float size) {
+        constexpr double kFar = 1e18;  // well inside long long, well outside int
+        double c = std::floor(static_cast<double>(v) / static_cast<double>(size));
+        return static_cast<long long>(std::isnan(c) ? 0.0 : std::clamp(c, -kFar, kFar));
+    };
+    long long x0 = std::max(cellAt(std::min(lo.x, hi.x), cellSize.x) - 1, b.lo[0]);
+    long long x1 = std::min(cellAt(std::max(lo.x, hi.x), cellSize.x) + 1, b.hi[0]);
+    long long y0 = std::max(cellAt(std::min(lo.y, hi.y), cellSize.y) - 1, b.lo[1]);
+    long long y1 = std::min(cellAt(std::max(lo.y, hi.y), cellSize.y) + 1, b.hi[1]);
     if (x0 > x1 || y0 > y1) return;
-    long long area = static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) * b.size.z;
+    double area = static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) *
+                  static_cast<double>(b.hi[2] - b.lo[2] + 1);
     // Rows from the top down, so that a tall tile overlaps the row above it.
-    if (area <= static_cast<long long>(cells_.size())) {
-        for (int z = b.position.z; z < b.position.z + b.size.z; ++z)
-            for (int y = y1; y >= y0; --y)
-                for (int x = x0; x <= x1; ++x) {
-                    auto it = cells_.find({x, y, z});
+    if (area <= static_cast<double>(cells_.size())) {
+        for (long long z = b.lo[2]; z <= b.hi[2]; ++z)
+            for (long long y = y1; y >= y0; --y)
+                for (long long x = x0; x <= x1; ++x) {
+                    auto it = cells_.find({static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)});
                     if (it != cells_.end()) drawCell(it->first, *it->second);
                 }
         return;
@@ -187,14 +217,29 @@ void FieldIO<TilePaint>::Read(TilePaint& f, const Json& j, LoadContext& ctx) {
     FieldIO<std::shared_ptr<TileBase>>::Read(f.tile, j.value("tile", Json()), ctx);
     ctx.path = at;
     f.cells.clear();
-    for (const Json& c : j.value("cells", Json::array())) f.cells.push_back(c.get<Vec2i>());
+    for (const Json& c : j.value("cells", Json::array())) {
+        try {
+            f.cells.push_back(c.get<Vec2i>());
+        } catch (const Json::exception& e) {
+            ctx.Error(std::string("a cell is [x, y] within the int range: ") + e.what());
+        }
+    }
     f.rects.clear();
     for (const Json& r : j.value("rects", Json::array())) {
         if (!r.is_array() || r.size() != 4) {
             ctx.Error("a rect is [x, y, width, height]");
             continue;
         }
-        f.rects.emplace_back(Vec3i(JsonToInt(r[0]), JsonToInt(r[1]), 0), Vec3i(JsonToInt(r[2]), JsonToInt(r[3]), 1));
+        Vec3i at(JsonToInt(r[0]), JsonToInt(r[1]), 0), size(JsonToInt(r[2]), JsonToInt(r[3]), 1);
+        // Its far edge must fit an int, and a hostile rect must not ask for billions of cells.
+        long long xEnd = static_cast<long long>(at.x) + size.x, yEnd = static_cast<long long>(at.y) + size.y;
+        if (size.x < 0 || size.y < 0 || xEnd > std::numeric_limits<int>::max() || yEnd > std::numeric_limits<int>::max() ||
+            static_cast<long long>(size.x) * size.y > kMaxRectCells) {
+            ctx.Error("a rect must have a size of 0 or more, at most " + std::to_string(kMaxRectCells) +
+                      " cells, and end within the int range");
+            continue;
+        }
+        f.rects.emplace_back(at, size);
     }
 }
 

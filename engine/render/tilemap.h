@@ -54,7 +54,9 @@ public:
     int tileCount() const { return static_cast<int>(cells_.size()); }
     // Painted cells ordered by y, then x.
     std::vector<Vec3i> GetUsedCells() const;
-    // The smallest box around the painted cells (empty when there are none).
+    // The smallest box around the painted cells (empty when there are none). Cells may lie anywhere
+    // in the int range: the box is worked out in 64 bits and its size is cut so that its far edge
+    // still fits an int.
     BoundsInt cellBounds() const;
 
     Color GetColor() const { return color; }
@@ -80,11 +82,17 @@ private:
     std::map<int, ChangeListener> listeners_;
     int nextListener_ = 1;
     std::uint64_t version_ = 0;
+    // The lowest and highest painted cell on each axis, inclusive.
+    struct CellBox {
+        long long lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};
+    };
+    const CellBox& box() const;
     mutable bool boundsDirty_ = true;
-    mutable BoundsInt bounds_;
+    mutable CellBox box_;
 };
 
 template <> struct FieldIO<TilePaint> {
+    static constexpr long long kMaxRectCells = 1 << 20;
     static void Read(TilePaint& f, const Json& j, LoadContext& ctx);
     static void Copy(TilePaint& dst, const TilePaint& src, CopyContext&) { dst = src; }
     static bool FromArg(TilePaint&, const Arg&) { return false; }

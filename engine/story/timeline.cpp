@@ -11,8 +11,8 @@ namespace engine::story {
 
 Arg ArgFromJson(const Json& j) {
     if (j.is_boolean()) return Arg::Bool(j.get<bool>());
-    if (j.is_number_integer()) return Arg::Int(j.get<int>());
-    if (j.is_number()) return Arg::Float(j.get<float>());
+    if (j.is_number_integer()) return Arg::Int(JsonToInt(j));
+    if (j.is_number()) return Arg::Float(JsonToFloat(j));
     if (j.is_string()) return Arg::String(j.get<std::string>());
     return Arg{};
 }

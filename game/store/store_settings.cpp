@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/paths.h"
+#include "engine/reflect/json.h"
 #include "game/framework/file_handler.h"
 #include "game/store/store_log.h"
 
@@ -83,7 +84,7 @@ StoreSettings Parse(const std::string& text, const std::filesystem::path& path) 
     StoreSettings s;
     Json j;
     try {
-        j = Json::parse(text);
+        j = engine::ParseJson(text);
     } catch (const Json::parse_error& e) {
         // The parser's own text quotes the file around the fault, and the file holds secrets: only
         // the place is told.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +35,9 @@ TEST(CommandLine, ParsesFlagsAndRejectsBadValues) {
         {{"mimic", "--scene", ""}, false},
         {{"mimic", "--input", "walk.json"}, true},
         {{"mimic", "--input"}, false},
+        {{"mimic", "--input", "random:7"}, true},
+        {{"mimic", "--input", "random:"}, false},
+        {{"mimic", "--input", "random:-1"}, false},
         {{"mimic", "--size", "1920x1080"}, true},
         {{"mimic", "--size", "1920"}, false},
         {{"mimic", "--size", "0x540"}, false},
@@ -75,4 +83,38 @@ TEST(CommandLine, RunsThroughASymlinkWithoutNamingTheDataFolder) {
     std::string cmd = "cd / && env -u MIMIC_DATA PATH=" + dir.string() + ":/usr/bin:/bin mimic --headless --frames 2 --persistent " +
                       (dir / "persistent").string() + " >/dev/null 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+}
+
+// Ctrl-C and SIGTERM end a headless run before its next frame, with 128 + the signal. The signal is
+// sent while the child still holds it back, so it is pending when the run starts taking it.
+TEST(CommandLine, AnInterruptedHeadlessRunEndsCleanlyWithTheInterruptedExitCode) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        sigset_t both, previous;
+        sigemptyset(&both);
+        sigaddset(&both, SIGINT);
+        sigaddset(&both, SIGTERM);
+        ASSERT_EQ(sigprocmask(SIG_BLOCK, &both, &previous), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(MIMIC_BINARY, MIMIC_BINARY, "--headless", "--frames", "100000000", "--data", MIMIC_ASSETS_DIR,
+                  "--persistent", "/tmp/mimic-interrupt-test", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    }
+}
+
+// Under the sanitizers this catches cached data assets outliving the object table at exit.
+TEST(CommandLine, ARunThatLoadedDataAssetsExitsCleanly) {
+    std::string data = std::string("--data ") + MIMIC_ASSETS_DIR + " --persistent /tmp/mimic-exit-test";
+    EXPECT_EQ(RunMimic("--headless --frames 2 --scene Arena " + data), 0);
 }

@@ -53,6 +53,21 @@ public:
     }
 };
 MIMIC_REGISTER(Runner) { type.method("Ping", &Runner::Ping); }
+
+// Starts a zero wait from its first Update.
+class UpdateStarter : public Component {
+public:
+    std::vector<int> marks;
+    void Update() override {
+        if (marks.empty()) StartRoutine(ZeroWait());
+    }
+    Routine ZeroWait() {
+        marks.push_back(Time::frameCount());
+        co_await WaitForSeconds{0};
+        marks.push_back(Time::frameCount());
+    }
+};
+MIMIC_REGISTER(UpdateStarter) {}
 }  // namespace
 
 class RoutineTest : public testing_support::WorldTest {
@@ -76,6 +91,15 @@ TEST_F(RoutineTest, RunsAtOnceThenOneStepPerFrameAndZeroWaitStillYieldsAFrame) {
     Frames(1);
     ASSERT_EQ(r->marks.size(), 3u);
     EXPECT_EQ(r->marks[2], f0 + 2);
+}
+
+TEST_F(RoutineTest, AZeroWaitStartedFromUpdateResumesOnTheNextFrameNotTheSameOne) {
+    auto* starter = World::CreateGameObject("Starter")->AddComponent<UpdateStarter>();
+    Frames(1);
+    ASSERT_EQ(starter->marks.size(), 1u) << "the routines of this frame ran after Update, yet it waits";
+    Frames(1);
+    ASSERT_EQ(starter->marks.size(), 2u);
+    EXPECT_EQ(starter->marks[1], starter->marks[0] + 1);
 }
 
 TEST_F(RoutineTest, ScaledWaitsPauseAtTimeScaleZeroRealWaitsDoNot) {

@@ -1,5 +1,7 @@
 #include "game/dungeon/generator/simple_walk_options.h"
 
+#include "engine/reflect/json.h"
+
 namespace ProceduralMap {
 namespace {
 
@@ -22,13 +24,13 @@ void to_json(nlohmann::ordered_json& j, const SimpleWalkOptions& options) {
 
 void from_json(const nlohmann::ordered_json& j, SimpleWalkOptions& options) {
     if (auto it = j.find("start"); it != j.end()) {
-        options.start.x = it->value("x", options.start.x);
-        options.start.y = it->value("y", options.start.y);
+        options.start.x = engine::IntOr(*it, "x", options.start.x);
+        options.start.y = engine::IntOr(*it, "y", options.start.y);
     }
     if (auto it = j.find("floorTile"); it != j.end()) options.floorTile = ReadTile(*it);
     if (auto it = j.find("wallTile"); it != j.end()) options.wallTile = ReadTile(*it);
-    options.step = j.value("step", options.step);
-    options.times = j.value("times", options.times);
+    options.step = engine::IntOr(j, "step", options.step);
+    options.times = engine::IntOr(j, "times", options.times);
     options.resetStart = j.value("resetStart", options.resetStart);
 }
 

@@ -1,5 +1,6 @@
 #include "game/dungeon/level/level_settings.h"
 
+#include "engine/reflect/json.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ void FieldIO<LevelEntry>::Read(LevelEntry& f, const Json& j, LoadContext& ctx) {
     ctx.path = at + "/sprite";
     FieldIO<std::shared_ptr<Sprite>>::Read(f.sprite, j.value("sprite", Json()), ctx);
     ctx.path = at;
-    f.sizeScale = j.value("sizeScale", 1.0f);
+    f.sizeScale = engine::FloatOr(j, "sizeScale", 1.0f);
 }
 }  // namespace engine
 

@@ -37,6 +37,27 @@ TEST_F(TweenTest, LinearValueReachesItsEndExactlyOnTime) {
     EXPECT_EQ(tw::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, ALinearSecondCompletesExactlyOnFrameSixty) {
+    int completions = 0;
+    Value(1, 1).SetEase(tw::Ease::Linear).OnComplete([&] { ++completions; });
+    Frames(59);
+    EXPECT_EQ(completions, 0);
+    EXPECT_LT(value_, 1);
+    Frames(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(value_, 1);
+}
+
+TEST_F(TweenTest, ADelayCountsInTheDurationAndACompletingKillEndsAtTheEndValue) {
+    int completions = 0;
+    auto t = Value(10, 0.2f).SetDelay(0.5f).OnComplete([&] { ++completions; });
+    EXPECT_NEAR(t.Duration(), 0.7f, 1e-6f);
+    Frames(6);  // still in the delay
+    t.Kill(true);
+    EXPECT_EQ(value_, 10);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, GameClockStandsStillAtTimeScaleZeroAndTheRealClockRuns) {
     Time::setTimeScale(0);
     GameObject* panel = World::CreateGameObject("Panel");
