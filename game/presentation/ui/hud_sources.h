@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 namespace GameData::Cache {
 struct ImitateData;
