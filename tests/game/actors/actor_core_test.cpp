@@ -85,9 +85,9 @@ TEST_F(ActorCoreTest, StunGaugeBreaksOnTheThirdHitOfFourThenNeedsTwiceAsMuchForH
 
 TEST_F(ActorCoreTest, GaugeRefillsOnlyAfterAPauseLongerThanTheResetTime) {
     WriteState("data/state/Quick.json", R"("HP": 20, "vertigoResetTime": 0.5)");
-    ActorSpec spec;
-    spec.data = "data/state/Quick.json";
-    Actor* a = Spawn("Slime", spec);
+    ActorSetup setup;
+    setup.data = "data/state/Quick.json";
+    Actor* a = Spawn("Slime", setup);
     Frames(1);
     a->Damage(nullptr, 1, 4);
     EXPECT_EQ(Numbers(a).vertigoValue, 6);
@@ -98,9 +98,9 @@ TEST_F(ActorCoreTest, GaugeRefillsOnlyAfterAPauseLongerThanTheResetTime) {
 
 TEST_F(ActorCoreTest, StunNumbersSaturateInsteadOfOverflowing) {
     WriteState("data/state/Huge.json", R"("HP": 20, "vertigoValue": -5, "vertigoMaxValue": 2000000000)");
-    ActorSpec spec;
-    spec.data = "data/state/Huge.json";
-    Actor* a = Spawn("Slime", spec);
+    ActorSetup setup;
+    setup.data = "data/state/Huge.json";
+    Actor* a = Spawn("Slime", setup);
     Frames(1);
     a->Damage(nullptr, 1, INT_MAX);
     EXPECT_EQ(Current(a), "Vertigo");
@@ -139,9 +139,9 @@ TEST_F(ActorCoreTest, DeathTurnsTheBodyDisablesItsCollidersAndFiresTheHookOnce) 
 
 TEST_F(ActorCoreTest, HealthIsCappedByTheRunCacheMaximumForMonstersToo) {
     WriteState("data/state/Big.json", R"("HP": 500, "maxHP": 500)");
-    ActorSpec spec;
-    spec.data = "data/state/Big.json";
-    Actor* a = Spawn("Boss", spec);
+    ActorSetup setup;
+    setup.data = "data/state/Big.json";
+    Actor* a = Spawn("Boss", setup);
     Frames(1);
     EXPECT_FALSE(GameData::Cache::PlayCacheManage::HasCache());
     a->Damage(nullptr, 1, 0);
@@ -196,15 +196,15 @@ TEST_F(ActorCoreTest, MissingPartsGiveAnErrorLineAndAnActorThatDoesNothing) {
     engine::LogCapture log;
     WriteData("data/state/Broken.json", "{\"type\": \"StateDataDefine\", \"fields\": {\"BaseData\": {\"HP\": ");
     for (const char* data : {"", "data/state/Broken.json"}) {
-        ActorSpec spec;
-        spec.data = data;
-        Actor* a = Spawn("Slime", spec);
+        ActorSetup setup;
+        setup.data = data;
+        Actor* a = Spawn("Slime", setup);
         Frames(1);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(Numbers(a).HP, 0) << data;
         EXPECT_EQ(Numbers(a).vertigoMaxValue, 10) << "the record's defaults";
     }
-    ActorSpec noCore;
+    ActorSetup noCore;
     noCore.core = false;
     Actor* b = Spawn("Bat", noCore);
     InputOf(b)->move = {1, 0};
@@ -221,7 +221,7 @@ TEST_F(ActorCoreTest, MissingPartsGiveAnErrorLineAndAnActorThatDoesNothing) {
 }
 
 TEST_F(ActorCoreTest, TheEntriesThatDataWiresAreReachableByName) {
-    ActorSpec heroSpec;
+    ActorSetup heroSpec;
     heroSpec.type = "Player";
     auto* hero = Spawn<StateMachine::Player>("Player", heroSpec);
     Frames(1);

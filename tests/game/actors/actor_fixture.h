@@ -19,7 +19,7 @@
 
 namespace testing_support {
 
-struct ActorSpec {
+struct ActorSetup {
     std::string type = "Enemy";
     std::string data = "data/state/T.json";  // empty: no data asset
     std::string controller = "animations/t.json";
@@ -59,22 +59,22 @@ protected:
     void WriteState(const std::string& path, const std::string& fields, const std::string& type = "StateDataDefine") {
         WriteData(path, R"({"type": ")" + type + R"(", "fields": {"BaseData": {)" + fields + "}}}");
     }
-    std::string WriteActor(const std::string& name, const ActorSpec& spec = {}) {
-        std::string holder = spec.type == "Player" ? "PlayerDataHolder" : "StateDataHolder";
-        std::string data = spec.data.empty() ? "" : R"(, "fields": {"defaultStateData": ")" + spec.data + R"("})";
-        std::string core = spec.core ? R"(, {"name": "Core", "components": [{"type": "CoreController"},
+    std::string WriteActor(const std::string& name, const ActorSetup& setup = {}) {
+        std::string holder = setup.type == "Player" ? "PlayerDataHolder" : "StateDataHolder";
+        std::string data = setup.data.empty() ? "" : R"(, "fields": {"defaultStateData": ")" + setup.data + R"("})";
+        std::string core = setup.core ? R"(, {"name": "Core", "components": [{"type": "CoreController"},
                 {"type": "Movement"}, {"type": ")" + holder + R"(")" + data + R"(}],
               "children": [{"name": "Skills", "components": [{"type": "SkillController"}],
                             "children": [{"name": "Skill_0", "components": [{"type": "Skill"}]}]}]})"
                                      : "";
-        std::string weaponShow = spec.weapon ? R"(, {"type": "WeaponShow", "fields": {"WeaponRenderer": 9}})" : "";
-        std::string weapon = spec.weapon ? R"(, {"name": "Weapon", "active": false, "id": 8,
+        std::string weaponShow = setup.weapon ? R"(, {"type": "WeaponShow", "fields": {"WeaponRenderer": 9}})" : "";
+        std::string weapon = setup.weapon ? R"(, {"name": "Weapon", "active": false, "id": 8,
                 "components": [{"type": "SpriteRenderer", "id": 9, "fields": {"sprite": "sprites/t.json#c"}}]})"
                                          : "";
         std::string path = "templates/" + name + ".json";
         WriteData(path, R"({"root": {"name": ")" + name + R"(", "id": 1, "components": [
-              {"type": ")" + spec.type + R"("},
-              {"type": "Animator", "fields": {"runtimeAnimatorController": ")" + spec.controller + R"("}},
+              {"type": ")" + setup.type + R"("},
+              {"type": "Animator", "fields": {"runtimeAnimatorController": ")" + setup.controller + R"("}},
               {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic"}},
               {"type": "BoxCollider2D"},
               {"type": "SpriteRenderer", "fields": {"sprite": "sprites/t.json#a"}},
@@ -85,8 +85,8 @@ protected:
                                    weapon + core + "]}}");
         return path;
     }
-    template <class T = Actor> T* Spawn(const std::string& name, const ActorSpec& spec = {}, engine::Vec3 at = {}) {
-        auto t = engine::AssetStore::Load<engine::Template>(WriteActor(name, spec));
+    template <class T = Actor> T* Spawn(const std::string& name, const ActorSetup& setup = {}, engine::Vec3 at = {}) {
+        auto t = engine::AssetStore::Load<engine::Template>(WriteActor(name, setup));
         engine::GameObject* o = engine::Instantiate(*t, at);
         return o ? o->GetComponent<T>() : nullptr;
     }

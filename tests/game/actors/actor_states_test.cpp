@@ -166,9 +166,9 @@ TEST_F(ActorStatesTest, AStunDuringSkillDropsTheChargedChannelSoTheNextSkillCann
 
 TEST_F(ActorStatesTest, WithoutAnAttackClipTheActorIsBuiltAndAttackAndSkillPassOnNextFrame) {
     engine::LogCapture log;
-    ActorSpec spec;
-    spec.controller = "animations/t_noattack.json";
-    Actor* a = Spawn("Caster", spec);
+    ActorSetup setup;
+    setup.controller = "animations/t_noattack.json";
+    Actor* a = Spawn("Caster", setup);
     ASSERT_NE(a, nullptr);
     int lines = 0;
     for (auto& l : log.lines())
@@ -187,9 +187,9 @@ TEST_F(ActorStatesTest, WithoutAnAttackClipTheActorIsBuiltAndAttackAndSkillPassO
 
 TEST_F(ActorStatesTest, TiredRestsForItsTimeThenIdles) {
     WriteState("data/state/Sleepy.json", R"("HP": 20, "restDuration": 0.1)");
-    ActorSpec spec;
-    spec.data = "data/state/Sleepy.json";
-    Actor* a = Spawn("Toad", spec);
+    ActorSetup setup;
+    setup.data = "data/state/Sleepy.json";
+    Actor* a = Spawn("Toad", setup);
     Frames(1);
     a->ChgState("Tired");
     EXPECT_FALSE(a->Tired()->_texts.has_value()) << "no text path: nothing read";
@@ -202,7 +202,7 @@ TEST_F(ActorStatesTest, TiredRestsForItsTimeThenIdles) {
 }
 
 TEST_F(ActorStatesTest, AWaitObjectHoldsTheHeroAndLeavesADeadHeroAlone) {
-    ActorSpec hero;
+    ActorSetup hero;
     hero.type = "Player";
     Actor* a = Spawn("Player", hero);
     a->gameObject()->setTag("Player");
@@ -223,9 +223,9 @@ TEST_F(ActorStatesTest, AWaitObjectHoldsTheHeroAndLeavesADeadHeroAlone) {
 TEST_F(ActorStatesTest, TiredLinesAreReadOnceAndKeptAcrossALanguageChange) {
     WriteData("Language/Content/zh/Tips.txt", "Lines:one$two$three\n");
     WriteState("data/state/Talky.json", R"("HP": 20, "staminaTexts": "Tips/Lines")");
-    ActorSpec spec;
-    spec.data = "data/state/Talky.json";
-    Actor* a = Spawn("Toad", spec);
+    ActorSetup setup;
+    setup.data = "data/state/Talky.json";
+    Actor* a = Spawn("Toad", setup);
     Frames(1);
     a->ChgState("Tired");
     ASSERT_TRUE(a->Tired()->_texts.has_value());

@@ -64,9 +64,9 @@ protected:
     }
     Skill* Armed(const std::string& type, const std::shared_ptr<SkillDefine>& skill, bool hero = false,
                  AbstractrActor** out = nullptr) {
-        testing_support::ActorSpec spec;
-        spec.controller = "animations/skill.json";
-        auto* actor = Spawn(hero ? "Player" : "Monster", spec);
+        testing_support::ActorSetup setup;
+        setup.controller = "animations/skill.json";
+        auto* actor = Spawn(hero ? "Player" : "Monster", setup);
         if (hero) actor->gameObject()->setTag("Player");
         if (out) *out = actor;
         Skill* slot = Slot(actor);
