@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -78,6 +79,45 @@ SDL_Rect SourceRect(const Texture& t, const Rect& r) {
     s.h = std::clamp(s.h, 1, t.height() - s.y);
     return s;
 }
+
+// The size of what is drawn into now: the bound render texture, or the window.
+SDL_Rect TargetBounds(SDL_Renderer* renderer) {
+    SDL_Rect b{0, 0, 0, 0};
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &b.w, &b.h);
+    else
+        SDL_GetRendererOutputSize(renderer, &b.w, &b.h);
+    return b;
+}
+
+// Cuts one axis of an axis-aligned quad to [lo, hi) and the source to the matching texels. The
+// source edge is rounded outwards to whole texels and the destination follows it, so the texels
+// that stay visible land where they would have.
+bool ClipAxis(float& pos, float& size, int& srcPos, int& srcSize, float lo, float hi, bool flipped) {
+    const float a = std::max(pos, lo), b = std::min(pos + size, hi);
+    if (b <= a) return false;
+    float u0 = (a - pos) / size, u1 = (b - pos) / size;
+    if (flipped) std::tie(u0, u1) = std::make_pair(1.0f - u1, 1.0f - u0);
+    const int s0 = static_cast<int>(std::floor(u0 * static_cast<float>(srcSize)));
+    const int s1 = std::min(srcSize, static_cast<int>(std::ceil(u1 * static_cast<float>(srcSize))));
+    const float texel = size / static_cast<float>(srcSize);
+    pos = flipped ? pos + size - static_cast<float>(s1) * texel : pos + static_cast<float>(s0) * texel;
+    size = static_cast<float>(s1 - s0) * texel;
+    srcPos += s0;
+    srcSize = s1 - s0;
+    return srcSize > 0;
+}
+
+// The software renderer scales a whole quad into a scratch picture before it clips, so a quad much
+// larger than the target (a level-wide floor, fog or backdrop) would cost its full size every
+// frame. Such a quad is cut to the visible part first. False when none of it is visible.
+bool ClipLargeQuad(SDL_Renderer* renderer, SDL_FRect& dst, SDL_Rect& src, bool flipX, bool flipY) {
+    const SDL_Rect b = TargetBounds(renderer);
+    if (b.w <= 0 || b.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+    if (dst.w <= 2.0f * static_cast<float>(b.w) && dst.h <= 2.0f * static_cast<float>(b.h)) return true;
+    return ClipAxis(dst.x, dst.w, src.x, src.w, 0.0f, static_cast<float>(b.w), flipX) &&
+           ClipAxis(dst.y, dst.h, src.y, src.h, 0.0f, static_cast<float>(b.h), flipY);
+}
 }  // namespace
 
 void DrawTexturedQuad(Texture& texture, const Quad& q) {
@@ -93,9 +133,10 @@ void DrawTexturedQuad(Texture& texture, const Quad& q) {
     if (q.material) tint = {tint.r * q.material->color.r, tint.g * q.material->color.g, tint.b * q.material->color.b,
                             tint.a * q.material->color.a};
     if (tint.a <= 0) return;
+    SDL_FRect dst{q.dest.x, q.dest.y, q.dest.width, q.dest.height};
+    if (q.rotation == 0 && !ClipLargeQuad(renderer, dst, src, q.flipX, q.flipY)) return;
     SDL_SetTextureColorMod(gpu, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(gpu, Byte(tint.a));
-    SDL_FRect dst{q.dest.x, q.dest.y, q.dest.width, q.dest.height};
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     if (q.rotation == 0) {
         SDL_RenderCopyExF(renderer, gpu, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));

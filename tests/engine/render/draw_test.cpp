@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/lifecycle.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -208,4 +209,22 @@ TEST(TextureTest, SetPixelRoundTripsWithABottomLeftOrigin) {
     std::uint64_t v = t.version();
     t.Apply();
     EXPECT_EQ(t.version(), v + 1);
+}
+
+// A sprite many times the screen (a level-wide floor or fog) is cut to what shows: its visible edge
+// stays where it was, flipped or not, and one wholly off the screen draws nothing.
+TEST_F(DrawTest, ASpriteFarLargerThanTheScreenKeepsItsVisibleEdge) {
+    for (bool flip : {false, true}) {
+        SpriteRenderer* huge = Block("red", {98, 0, 0});  // 200 units wide: its left edge at x = -2
+        huge->gameObject()->setLocalScale({200, 200, 1});
+        huge->flipX = flip;
+        Frames(1);
+        EXPECT_TRUE(Near(Pixel(55, 45), kBackground)) << "flip " << flip;
+        EXPECT_TRUE(Near(Pixel(61, 45), kRed)) << "flip " << flip;
+        EXPECT_TRUE(Near(Pixel(159, 0), kRed)) << "flip " << flip;
+        huge->gameObject()->setPosition({400, 0, 0});
+        Frames(1);
+        EXPECT_TRUE(Near(Pixel(100, 45), kBackground)) << "flip " << flip;
+        engine::Destroy(huge->gameObject());
+    }
 }
