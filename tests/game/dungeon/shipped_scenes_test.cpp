@@ -187,6 +187,10 @@ TEST_F(ShippedScenesTest, HomePlaysItsIntroOncePerSave) {
     EXPECT_TRUE(GameObject::FindByName("ElderTalk")->GetComponent<story::DialogueRunner>()->isRunning());
     EXPECT_EQ(PersistManager::instance().GetValueByKey("HomeIntro"), std::optional<std::string>("-1"))
         << "starting the intro already marks it seen, so a skip counts";
+    StoryManager::instance->SkipShow();
+    Frames(2);
+    EXPECT_FALSE(StoryManager::instance->isShowing);
+    EXPECT_NE(GameObject::FindByName("Elder"), nullptr) << "the elder stays for his quest once the intro is over";
     // The same save enters Home again: no intro.
     ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
     Frames(120);

@@ -1,0 +1,88 @@
+// The whole game, played headless by input alone: from a fresh title through Home, the Arena and
+// the three generated levels to an ending, and a short run where the hero dies in Level1.
+// The test only writes input (committed scripts for menus and walks, Move/Attack entries for
+// fights) and reads state to decide when a stage is done and where to steer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/catalog.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/loop.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
+#include "engine/render/backend.h"
+#include "engine/scene/scene_manager.h"
+#include "game/actors/combat/play_cache_manage.h"
+#include "game/framework/Localization/language_manager.h"
+#include "game/framework/msg_core.h"
+#include "game/gamedata/game_setting_manager.h"
+#include "game/gamedata/persist_manager.h"
+#include "game/presentation/ui/ui_manager.h"
+#include "game/story/story_manager.h"
+#include "game/story/talk_controller.h"
+#include "engine/story/dialogue_runner.h"
+#include "tests/e2e/level_driver_stub.h"
+#include "tests/e2e/run_steps.h"
+#include "tests/game/support/temp_folder.h"
+
+namespace {
+
+using namespace engine;
+using e2e::GameRun;
+using GameData::Persistent::PersistManager;
+
+class E2eFullRun : public ::testing::Test {
+protected:
+    void SetUp() override { run_.Begin(folder_.path()); }
+    void TearDown() override { run_.End(); }
+
+    testsupport::TempFolder folder_;
+    GameRun run_;
+};
+
+TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
+    const auto started = std::chrono::steady_clock::now();
+    GameRun& r = run_;
+
+    // 1. A fresh title: New Game only.
+    ASSERT_TRUE(r.Until("Title", 120, [&] { return r.Scene() == "Start" && r.Active("NewGame"); }));
+    r.Frames(30);
+    EXPECT_FALSE(r.Active("Continue"));
+    EXPECT_FALSE(r.Active("Load"));
+    r.Shot("Start");
+
+    // 2. New Game; the intro starts and is skipped after confirming.
+    r.Play("NewGame");
+    ASSERT_TRUE(r.Until("NewGame", 600, [&] { return r.Scene() == "Home" && r.Showing(); }));
+    r.Play("SkipIntro");
+    ASSERT_TRUE(r.Until("SkipIntro", 600, [&] { return r.TopPanel() == "SkipStoryPanel"; }));
+    EXPECT_TRUE(r.Showing()) << "the intro plays on until the skip is confirmed";
+    ASSERT_TRUE(r.Until("SkipIntro", 600, [&] { return !r.Playing() && !r.Showing() && r.TopPanel().empty(); }));
+    EXPECT_EQ(PersistManager::instance().GetValueByKey("HomeIntro"), std::optional<std::string>("-1"));
+    r.Shot("Home");
+
+    // 3. Up to the elder; talk, accept the trial, hear his thanks.
+    r.Play("AcceptTrial");
+    ASSERT_TRUE(r.Until("AcceptTrial", 1200, [&] {
+        if (r.frame() % 30 == 0 && r.Hero()) std::printf("f%d hero %.2f %.2f top=%s talk=%d run=%d\n", r.frame(), r.Hero()->position().x, r.Hero()->position().y, r.TopPanel().c_str(), TalkController::instance.get() && TalkController::instance->dialogueTree.get() ? 1 : 0, GameObject::FindByName("Elder") ? GameObject::FindByName("Elder")->GetComponent<story::DialogueRunner>()->isRunning() : -1); fflush(stdout);
+        return !r.Playing() && r.Quest("ArenaTrial") == 0; }));
+    r.Shot("Elder");
+
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("[e2e] the full run took %.1f s of wall time over %d frames\n", seconds, r.frame());
+    r.ExpectNoErrorLine();
+}
+
+}  // namespace

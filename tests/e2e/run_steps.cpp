@@ -1,0 +1,150 @@
+#include "tests/e2e/run_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/catalog.h"
+#include "engine/core/game_object.h"
+#include "engine/core/loop.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
+#include "engine/render/backend.h"
+#include "engine/scene/scene_manager.h"
+#include "game/actors/combat/play_cache_manage.h"
+#include "game/framework/Localization/language_manager.h"
+#include "game/gamedata/game_setting_manager.h"
+#include "game/gamedata/persist_manager.h"
+#include "game/presentation/ui/ui_base.h"
+#include "game/presentation/ui/ui_manager.h"
+#include "game/story/story_manager.h"
+
+namespace e2e {
+
+using namespace engine;
+
+namespace {
+void ResetProcessWide() {
+    GameData::Persistent::PersistManager::ResetForTests();
+    GameSettingManager::ResetForTests();
+    LanguageManager::ResetForTests();
+    UIManager::ResetForTests();
+    GameData::Cache::PlayCacheManage::ClearCache();
+    Time::setTimeScale(1);
+}
+}  // namespace
+
+void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
+    Loop::ResetWorld();
+    AssetStore::ClearCache();
+    Paths::SetDataDir(MIMIC_ASSETS_DIR);
+    Paths::SetPersistentDir(persistent);
+    AssetCatalog::Rescan();
+    ResetProcessWide();
+    Random::Seed(seed);
+    Log::SetStderrLevel(LogLevel::Warning);
+    log_ = std::make_unique<LogCapture>();
+    const char* shots = std::getenv("MIMIC_E2E_SHOTS");
+    shots_ = shots && *shots ? std::filesystem::path(shots) : std::filesystem::temp_directory_path() / "mimic-e2e-shots";
+    ASSERT_TRUE(render::Init({true, 960, 540, "e2e"}));
+    auto names = SceneManager::SceneNames();
+    ASSERT_FALSE(names.empty());
+    ASSERT_NE(SceneManager::LoadSceneNow(names.front()), nullptr);  // the window opens on the first scene
+}
+
+void GameRun::End() {
+    input::InputScript::Stop();
+    Loop::ResetWorld();
+    AssetStore::ClearCache();
+    ResetProcessWide();
+    render::Shutdown();
+    log_.reset();
+}
+
+bool GameRun::Until(const std::string& stage, int budget, const std::function<bool()>& done) {
+    for (int spent = 0; spent < budget; ++spent) {
+        if (done()) return true;
+        Frames(1);
+    }
+    if (done()) return true;
+    Shot("failed-" + stage);
+    ADD_FAILURE() << "stage " << stage << " did not finish in " << budget << " frames (run frame " << frame_
+                  << ", scene " << Scene() << "); the last log lines:\n"
+                  << Tail();
+    return false;
+}
+
+void GameRun::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Loop::Frame(Loop::kHeadlessDelta);
+        ++frame_;
+    }
+}
+
+void GameRun::Play(const std::string& name) {
+    const std::string path = "inputscripts/e2e/" + name + ".json";
+    EXPECT_TRUE(input::InputScript::PlayFile(path)) << path;
+}
+
+bool GameRun::Playing() const { return input::InputScript::playing(); }
+
+void GameRun::Steer(Vec2 move, bool attack) {
+    if (input::InputAction* a = input::InputSystem::FindAction("Move"))
+        input::InputSystem::QueueActionValue(*a, move.x == 0 && move.y == 0 ? std::nullopt : std::optional<Vec2>(move));
+    if (input::InputAction* a = input::InputSystem::FindAction("Attack"))
+        input::InputSystem::QueueActionValue(*a, attack ? std::optional<Vec2>(Vec2{1, 0}) : std::nullopt);
+}
+
+std::string GameRun::Scene() const {
+    engine::Scene* s = SceneManager::GetActiveScene();
+    return s ? s->name() : std::string();
+}
+
+bool GameRun::Active(const std::string& name) const { return GameObject::FindByName(name) != nullptr; }
+
+bool GameRun::Showing() const { return StoryManager::instance.get() && StoryManager::instance->isShowing; }
+
+GameObject* GameRun::Hero() const { return GameObject::FindWithTag("Player"); }
+
+std::string GameRun::TopPanel() const {
+    UIBase* top = UIManager::instance().getTopUI();
+    if (!top) return {};
+    std::string name = top->gameObject()->name();
+    if (auto clone = name.find("(Clone)"); clone != std::string::npos) name.erase(clone);
+    return name;
+}
+
+int GameRun::Quest(const std::string& name) const {
+    for (const ::Quest& q : GameData::Persistent::PersistManager::instance().gameData.questDataHolder.quests)
+        if (q.questDefine.questName == name) return static_cast<int>(q.state);
+    return -1;
+}
+
+int GameRun::Money() const { return GameData::Persistent::PersistManager::instance().gameData.playerData.money; }
+
+void GameRun::Shot(const std::string& name) {
+    std::filesystem::create_directories(shots_);
+    const std::string file = (shots_ / (name + ".png")).string();
+    EXPECT_TRUE(render::SaveScreenshot(file)) << file;
+    std::printf("[e2e] screenshot of %s: %s\n", name.c_str(), file.c_str());
+}
+
+void GameRun::ExpectNoErrorLine() const {
+    for (const LogLine& line : log_->lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+std::string GameRun::Tail(int lines) const {
+    const auto& all = log_->lines();
+    std::string out;
+    for (std::size_t i = all.size() > static_cast<std::size_t>(lines) ? all.size() - lines : 0; i < all.size(); ++i)
+        out += "  " + all[i].text + "\n";
+    return out;
+}
+
+}  // namespace e2e

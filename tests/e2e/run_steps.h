@@ -1,0 +1,59 @@
+#pragma once
+// The harness of the end-to-end runs: a fresh game on the shipped data in a temporary persistent
+// folder, stepped headless with the fixed delta, driven by input scripts and by input entries the
+// run writes itself. Every wait has a frame budget; a wait that runs out reports the stage, the
+// frame and the last log lines.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace e2e {
+
+class GameRun {
+public:
+    void Begin(const std::filesystem::path& persistent, unsigned seed = 17);
+    void End();
+
+    // Steps frames until `done` holds (checked before each frame); false, with a test failure
+    // naming the stage, when `budget` frames pass first.
+    bool Until(const std::string& stage, int budget, const std::function<bool()>& done);
+    // Steps `count` frames.
+    void Frames(int count);
+    // Starts assets/inputscripts/e2e/<name>.json (frames counted from now).
+    void Play(const std::string& name);
+    bool Playing() const;
+    // Writes one input entry for the next frame: the Move value (zero rests it), the attack button.
+    void Steer(engine::Vec2 move, bool attack = false);
+
+    // What the run reads to decide.
+    std::string Scene() const;                  // the active scene's name
+    bool Active(const std::string& name) const;  // an active object of that name or path exists
+    bool Showing() const;                        // a cut-scene plays
+    engine::GameObject* Hero() const;            // the object tagged "Player", or none
+    std::string TopPanel() const;                // the top panel's type name, "" with none open
+    int Quest(const std::string& name) const;    // the held quest's state, -1 when not held
+    int Money() const;
+    int frame() const { return frame_; }
+
+    // A screenshot of what the last frame drew, into the run's shot folder (printed).
+    void Shot(const std::string& name);
+    // Fails the test for every error line logged so far.
+    void ExpectNoErrorLine() const;
+    // The last log lines, for failure messages.
+    std::string Tail(int lines = 20) const;
+
+private:
+    std::unique_ptr<engine::LogCapture> log_;
+    std::filesystem::path shots_;
+    int frame_ = 0;
+};
+
+}  // namespace e2e
