@@ -32,6 +32,7 @@
 #include "game/presentation/ui/ui_manager.h"
 #include "game/story/story_manager.h"
 #include "game/story/talk_controller.h"
+#include "engine/ui/event_system.h"
 #include "engine/story/dialogue_runner.h"
 #include "tests/e2e/level_driver_stub.h"
 #include "tests/e2e/run_steps.h"
@@ -76,9 +77,17 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     // 3. Up to the elder; talk, accept the trial, hear his thanks.
     r.Play("AcceptTrial");
     ASSERT_TRUE(r.Until("AcceptTrial", 1200, [&] {
-        if (r.frame() % 30 == 0 && r.Hero()) std::printf("f%d hero %.2f %.2f top=%s talk=%d run=%d\n", r.frame(), r.Hero()->position().x, r.Hero()->position().y, r.TopPanel().c_str(), TalkController::instance.get() && TalkController::instance->dialogueTree.get() ? 1 : 0, GameObject::FindByName("Elder") ? GameObject::FindByName("Elder")->GetComponent<story::DialogueRunner>()->isRunning() : -1); fflush(stdout);
-        return !r.Playing() && r.Quest("ArenaTrial") == 0; }));
+        return !r.Playing() && r.Quest("ArenaTrial") == 0 && !r.Talking("Elder");
+    }));
+    EXPECT_GT(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0) << "the HUD lists the trial";
     r.Shot("Elder");
+
+    // 4. The pause button, the save screen, slot 1.
+    const auto slot1 = folder_.path() / "saveData" / "1" / "summary.dat";
+    r.Play("SaveSlot1");
+    ASSERT_TRUE(r.Until("SaveSlot1", 600, [&] {
+        if (r.frame() % 20 == 0) { std::printf("f%d top=%s sel=%s\n", r.frame(), r.TopPanel().c_str(), engine::ui::EventSystem::current()->currentSelectedGameObject() ? engine::ui::EventSystem::current()->currentSelectedGameObject()->path().c_str() : "-"); r.Shot("dbg" + std::to_string(r.frame())); }
+        return !r.Playing() && std::filesystem::exists(slot1); }));
 
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[e2e] the full run took %.1f s of wall time over %d frames\n", seconds, r.frame());

@@ -17,6 +17,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/story/dialogue_runner.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/gamedata/game_setting_manager.h"
@@ -109,6 +110,20 @@ std::string GameRun::Scene() const {
 bool GameRun::Active(const std::string& name) const { return GameObject::FindByName(name) != nullptr; }
 
 bool GameRun::Showing() const { return StoryManager::instance.get() && StoryManager::instance->isShowing; }
+
+int GameRun::ActiveChildren(const std::string& path) const {
+    GameObject* o = GameObject::FindByName(path);
+    if (!o) return 0;
+    int n = 0;
+    for (int i = 0; i < o->childCount(); ++i) n += o->GetChild(i)->activeSelf() ? 1 : 0;
+    return n;
+}
+
+bool GameRun::Talking(const std::string& object) const {
+    GameObject* o = GameObject::FindByName(object);
+    auto* runner = o ? o->GetComponent<story::DialogueRunner>() : nullptr;
+    return runner && runner->isRunning();
+}
 
 GameObject* GameRun::Hero() const { return GameObject::FindWithTag("Player"); }
 

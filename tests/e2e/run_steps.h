@@ -37,6 +37,8 @@ public:
     std::string Scene() const;                  // the active scene's name
     bool Active(const std::string& name) const;  // an active object of that name or path exists
     bool Showing() const;                        // a cut-scene plays
+    int ActiveChildren(const std::string& path) const;  // of the active object at that path
+    bool Talking(const std::string& object) const;  // that object's dialogue graph runs
     engine::GameObject* Hero() const;            // the object tagged "Player", or none
     std::string TopPanel() const;                // the top panel's type name, "" with none open
     int Quest(const std::string& name) const;    // the held quest's state, -1 when not held
