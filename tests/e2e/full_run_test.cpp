@@ -31,6 +31,10 @@
 #include "game/gamedata/persist_manager.h"
 #include "game/presentation/ui/ui_manager.h"
 #include "game/story/story_manager.h"
+#include "game/actors/enemy.h"
+#include "game/actors/state_machine/state.h"
+#include "game/actors/state_machine/finite_state_machine.h"
+#include "engine/physics/physics2d.h"
 #include "game/story/talk_controller.h"
 #include "engine/ui/event_system.h"
 #include "engine/story/dialogue_runner.h"
@@ -86,8 +90,35 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     const auto slot1 = folder_.path() / "saveData" / "1" / "summary.dat";
     r.Play("SaveSlot1");
     ASSERT_TRUE(r.Until("SaveSlot1", 600, [&] {
-        if (r.frame() % 20 == 0) { std::printf("f%d top=%s sel=%s\n", r.frame(), r.TopPanel().c_str(), engine::ui::EventSystem::current()->currentSelectedGameObject() ? engine::ui::EventSystem::current()->currentSelectedGameObject()->path().c_str() : "-"); r.Shot("dbg" + std::to_string(r.frame())); }
-        return !r.Playing() && std::filesystem::exists(slot1); }));
+        return !r.Playing() && std::filesystem::exists(slot1);
+    }));
+    r.Frames(10);
+    EXPECT_EQ(r.TopPanel(), "APanel") << "saving closes the save screen";
+
+    // 5. The pause menu's way to the title, then Load, slot 1.
+    r.Play("BackToTitle");
+    ASSERT_TRUE(r.Until("BackToTitle", 600, [&] { return !r.Playing() && r.Scene() == "Start" && r.Active("Load"); }));
+    r.Frames(30);
+    EXPECT_TRUE(r.Active("Continue"));
+    r.Play("LoadSlot1");
+    ASSERT_TRUE(r.Until("LoadSlot1", 600, [&] {
+        return !r.Playing() && r.Scene() == "Home" && r.Hero();
+    }));
+
+    // 6. Home again: no intro this time, the trial still listed.
+    r.Frames(120);
+    EXPECT_FALSE(r.Showing());
+    EXPECT_EQ(r.Quest("ArenaTrial"), 0);
+    EXPECT_GT(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0);
+
+    // 7. Right to the Arena's exit; then 30 s of the wave, fought by input, to the win.
+    r.Play("ToArena");
+    ASSERT_TRUE(r.Until("ToArena", 900, [&] { return r.Scene() == "Arena" && r.Hero(); }));
+    ASSERT_TRUE(r.Until("Arena", 60 * 60, [&] {
+        if (r.frame() % 30 == 0 && r.Hero()) { std::printf("f%d hero %.2f %.2f hp %d\n", r.frame(), r.Hero()->position().x, r.Hero()->position().y, GameData::Cache::PlayCacheManage::Cache().hp); { auto hit = Physics2D::Raycast({r.Hero()->position().x, r.Hero()->position().y}, {-1, 0}, 2.5f, (1 << 10) | (1 << 11)); std::printf("   wall left %d %.2f state %s\n", hit ? 1 : 0, hit.distance, r.Hero()->GetComponent<AbstractrActor>()->StateMachine().CurrentState() ? r.Hero()->GetComponent<AbstractrActor>()->StateMachine().CurrentState()->StateName.c_str() : "-"); } fflush(stdout);}
+        if (r.frame() % 5 == 0) r.Kite({9, 4.5f});
+        return r.Quest("ArenaTrial") == 1; }));
+    r.Shot("Arena");
 
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[e2e] the full run took %.1f s of wall time over %d frames\n", seconds, r.frame());

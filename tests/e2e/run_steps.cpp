@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/assets/asset_store.h"
@@ -14,11 +16,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_script.h"
+#include "engine/physics/physics2d.h"
 #include "engine/input/input_system.h"
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/story/dialogue_runner.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/enemy.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/gamedata/game_setting_manager.h"
 #include "game/gamedata/persist_manager.h"
@@ -100,6 +104,56 @@ void GameRun::Steer(Vec2 move, bool attack) {
         input::InputSystem::QueueActionValue(*a, move.x == 0 && move.y == 0 ? std::nullopt : std::optional<Vec2>(move));
     if (input::InputAction* a = input::InputSystem::FindAction("Attack"))
         input::InputSystem::QueueActionValue(*a, attack ? std::optional<Vec2>(Vec2{1, 0}) : std::nullopt);
+}
+
+bool GameRun::AnswerPanels() {
+    const std::string top = TopPanel();
+    if (top.empty()) return false;
+    // A level-up stops the fight: the first card, selected when the panel opens, is taken.
+    if (top == "LevelUpSelectUI") {
+        submitHeld_ = !submitHeld_;
+        input::InputSystem::QueueControl(input::InputSystem::keyboard(), "enter", submitHeld_ ? 1.0f : 0.0f);
+    }
+    return true;
+}
+
+void GameRun::Kite(Vec2 center) {
+    GameObject* hero = Hero();
+    if (!hero || AnswerPanels()) return;
+    const Vec2 h{hero->position().x, hero->position().y};
+    auto length = [](Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+    Vec2 push{};
+    Vec2 toNearest{};
+    float nearest = 1e9f;
+    for (Enemy* e : GameObject::FindObjectsOfType<Enemy>()) {
+        if (e->IsDead()) continue;
+        const Vec2 d{h.x - e->gameObject()->position().x, h.y - e->gameObject()->position().y};
+        const float len = std::max(length(d), 0.05f);
+        if (len < nearest) {
+            nearest = len;
+            toNearest = {-d.x / len, -d.y / len};
+        }
+        if (len < 7) push = push + Vec2{d.x / (len * len), d.y / (len * len)};
+    }
+    constexpr int kWalls = (1 << 10) | (1 << 11);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        if (RaycastHit2D hit = Physics2D::Raycast(h, dir, 2.5f, kWalls))
+            push = push - Vec2{dir.x * 1.5f / std::max(hit.distance, 0.2f), dir.y * 1.5f / std::max(hit.distance, 0.2f)};
+    }
+    const Vec2 out{h.x - center.x, h.y - center.y};
+    if (const float len = length(out); len > 0.5f) push = push + Vec2{-out.y / len * 1.2f, out.x / len * 1.2f};
+    const float len = length(push);
+    const Vec2 move = len > 0.05f ? Vec2{push.x / len, push.y / len} : Vec2{};
+    // Swinging stops the run, so the hero swings only at a monster already upon it.
+    attackHeld_ = !attackHeld_ && nearest < 0.9f;
+    Steer(attackHeld_ ? toNearest : move, attackHeld_);
+}
+
+void GameRun::Press(const std::string& action, bool down) {
+    if (input::InputAction* a = input::InputSystem::FindAction(action))
+        input::InputSystem::QueueActionValue(*a, down ? std::optional<Vec2>(Vec2{1, 0}) : std::nullopt);
 }
 
 std::string GameRun::Scene() const {

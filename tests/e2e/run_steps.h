@@ -32,6 +32,14 @@ public:
     bool Playing() const;
     // Writes one input entry for the next frame: the Move value (zero rests it), the attack button.
     void Steer(engine::Vec2 move, bool attack = false);
+    void Press(const std::string& action, bool down);
+
+    // One decision of a fight to outlast, written as input: away from the living monsters
+    // (nearer ones weigh more) and from walls, circling `center`; the attack is pressed and
+    // released in turn while a monster is within reach.
+    void Kite(engine::Vec2 center);
+    // Answers the panel a fight opens (the level-up cards: the selected one); false with none open.
+    bool AnswerPanels();
 
     // What the run reads to decide.
     std::string Scene() const;                  // the active scene's name
@@ -56,6 +64,8 @@ private:
     std::unique_ptr<engine::LogCapture> log_;
     std::filesystem::path shots_;
     int frame_ = 0;
+    bool attackHeld_ = false;
+    bool submitHeld_ = false;
 };
 
 }  // namespace e2e
