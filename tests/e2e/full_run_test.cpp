@@ -115,10 +115,22 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     r.Play("ToArena");
     ASSERT_TRUE(r.Until("ToArena", 900, [&] { return r.Scene() == "Arena" && r.Hero(); }));
     ASSERT_TRUE(r.Until("Arena", 60 * 60, [&] {
-        if (r.frame() % 30 == 0 && r.Hero()) { std::printf("f%d hero %.2f %.2f hp %d\n", r.frame(), r.Hero()->position().x, r.Hero()->position().y, GameData::Cache::PlayCacheManage::Cache().hp); { auto hit = Physics2D::Raycast({r.Hero()->position().x, r.Hero()->position().y}, {-1, 0}, 2.5f, (1 << 10) | (1 << 11)); std::printf("   wall left %d %.2f state %s\n", hit ? 1 : 0, hit.distance, r.Hero()->GetComponent<AbstractrActor>()->StateMachine().CurrentState() ? r.Hero()->GetComponent<AbstractrActor>()->StateMachine().CurrentState()->StateName.c_str() : "-"); } fflush(stdout);}
         if (r.frame() % 5 == 0) r.Kite({9, 4.5f});
-        return r.Quest("ArenaTrial") == 1; }));
+        return r.Quest("ArenaTrial") == 1 && r.Active("ExitToHome");
+    }));
     r.Shot("Arena");
+
+    // 8. Through the opened exit, home to the elder, the trial delivered for its reward.
+    const int money = r.Money();
+    ASSERT_TRUE(r.Until("ArenaExit", 60 * 20, [&] {
+        if (r.frame() % 5 == 0) r.WalkTo({9, 8});
+        return r.Scene() == "Home" && r.Hero();
+    }));
+    r.Steer({});
+    r.Play("DeliverTrial");
+    ASSERT_TRUE(r.Until("DeliverTrial", 1200, [&] { return !r.Playing() && r.Quest("ArenaTrial") == 2 && !r.Talking("Elder"); }));
+    EXPECT_EQ(r.Money(), money + 50);
+    EXPECT_EQ(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0) << "a completed trial leaves the list";
 
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[e2e] the full run took %.1f s of wall time over %d frames\n", seconds, r.frame());

@@ -106,6 +106,14 @@ void GameRun::Steer(Vec2 move, bool attack) {
         input::InputSystem::QueueActionValue(*a, attack ? std::optional<Vec2>(Vec2{1, 0}) : std::nullopt);
 }
 
+void GameRun::WalkTo(Vec2 target) {
+    GameObject* hero = Hero();
+    if (!hero || AnswerPanels()) return;
+    const Vec2 d{target.x - hero->position().x, target.y - hero->position().y};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    Steer(len > 0.2f ? Vec2{d.x / len, d.y / len} : Vec2{});
+}
+
 bool GameRun::AnswerPanels() {
     const std::string top = TopPanel();
     if (top.empty()) return false;

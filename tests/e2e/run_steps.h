@@ -38,6 +38,8 @@ public:
     // (nearer ones weigh more) and from walls, circling `center`; the attack is pressed and
     // released in turn while a monster is within reach.
     void Kite(engine::Vec2 center);
+    // One step of a walk straight at `target`, written as input; rests the stick once there.
+    void WalkTo(engine::Vec2 target);
     // Answers the panel a fight opens (the level-up cards: the selected one); false with none open.
     bool AnswerPanels();
 
