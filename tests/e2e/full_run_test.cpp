@@ -132,6 +132,42 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     EXPECT_EQ(r.Money(), money + 50);
     EXPECT_EQ(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0) << "a completed trial leaves the list";
 
+    // 9. West to the level select; each level it loads is driven to its boss and exit.
+    r.Play("ToLevelSelect");
+    ASSERT_TRUE(r.Until("ToLevelSelect", 900, [&] { return r.Scene() == "LevelSelect" || r.Scene() == "Level1"; }));
+    if (e2e::kLevelDriverIsStub) {
+        r.ExpectNoErrorLine();
+        GTEST_SKIP() << "the level driver is not merged yet; the run stops at the level select";
+    }
+    for (const std::string level : {"Level1", "Level2", "Level3"}) {
+        ASSERT_TRUE(r.Until(level, 60 * 30, [&] { return r.Scene() == level && r.Hero() && !r.Active("SelectCanvas"); }));
+        if (level == "Level1") r.Shot(level);
+        const e2e::DriveResult drive = e2e::DriveLevel(60 * 60 * 8);
+        ASSERT_TRUE(drive.ok) << level << ": " << drive.why << " after " << drive.frames << " frames\n" << r.Tail();
+        ASSERT_TRUE(r.Until(level + "Exit", 60 * 30, [&] { return r.Scene() != level; }));
+    }
+
+    // 10. Every level cleared: the end, where leaving is ending 1; then back to the title.
+    ASSERT_TRUE(r.Until("End", 60 * 30, [&] { return r.Scene() == "End" && r.Active("Canvas/Choices"); }));
+    r.Frames(30);
+    r.Shot("End");
+    r.Play("EndLeave");
+    ASSERT_TRUE(r.Until("EndLeave", 600, [&] { return !r.Playing() && r.Scene() == "Start"; }));
+
+    // 11. The title offers Continue now.
+    ASSERT_TRUE(r.Until("TitleAgain", 120, [&] { return r.Active("NewGame"); }));
+    r.Frames(30);
+    EXPECT_TRUE(r.Active("Continue"));
+    EXPECT_TRUE(r.Active("Load"));
+
+    // What the saves hold: slot 0 the ending and the trial done, slot 1 its summary.
+    PersistManager::ResetForTests();
+    ASSERT_TRUE(PersistManager::instance().Load(0));
+    EXPECT_EQ(PersistManager::instance().gameData.storyEnd.at(0).key, "End1");
+    EXPECT_EQ(PersistManager::instance().gameData.storyEnd.at(0).value, "1");
+    EXPECT_EQ(r.Quest("ArenaTrial"), 2);
+
+    EXPECT_FALSE(testsupport::ReadText(slot1).empty()) << "slot 1 has a summary";
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[e2e] the full run took %.1f s of wall time over %d frames\n", seconds, r.frame());
     r.ExpectNoErrorLine();

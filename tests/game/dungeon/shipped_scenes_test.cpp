@@ -130,6 +130,37 @@ TEST_F(ShippedScenesTest, TheTitleComesFirstAndEverySceneNamedInDataIsListed) {
     for (auto& [scene, file] : used) EXPECT_TRUE(SceneManager::Exists(scene)) << file << " names \"" << scene << "\"";
 }
 
+// A back-to-title button hooks its own click; a click list that calls it too would load the
+// title twice.
+void CollectDoubleBackButtons(const Json& j, const std::string& file, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (j.contains("components") && j["components"].is_array()) {
+            bool back = false, wired = false;
+            for (const Json& c : j["components"]) {
+                back = back || c.value("type", "") == "BackStartMenu";
+                if (c.value("type", "") == "Button" && c.contains("fields"))
+                    for (const Json& e : c["fields"].value("onClick", Json::array()))
+                        wired = wired || e.value("type", "") == "BackStartMenu";
+            }
+            if (back && wired) out.push_back(file + ": " + j.value("name", std::string("?")));
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) CollectDoubleBackButtons(it.value(), file, out);
+    } else if (j.is_array()) {
+        for (auto& v : j) CollectDoubleBackButtons(v, file, out);
+    }
+}
+
+TEST_F(ShippedScenesTest, NoBackToTitleButtonIsClickedTwice) {
+    std::vector<std::string> doubled;
+    for (const char* folder : {"scenes", "templates"})
+        for (auto& e : fs::recursive_directory_iterator(fs::path(MIMIC_ASSETS_DIR) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            CollectDoubleBackButtons(Json::parse(in), fs::relative(e.path(), MIMIC_ASSETS_DIR).generic_string(), doubled);
+        }
+    for (const std::string& where : doubled) ADD_FAILURE() << where << " calls BackStartMenu.Back from its click list too";
+}
+
 TEST_F(ShippedScenesTest, EveryTextPathOfScenesAndGraphsResolvesInEveryLanguage) {
     std::set<std::string> paths;
     for (const char* folder : {"scenes", "templates", "dialogues"})
