@@ -1,43 +1,19 @@
 // The whole game, played headless by input alone: from a fresh title through Home, the Arena and
 // the three generated levels to an ending, and a short run where the hero dies in Level1.
-// The test only writes input (committed scripts for menus and walks, Move/Attack entries for
-// fights) and reads state to decide when a stage is done and where to steer.
+// The test only writes input (committed scripts for menus and walks in the hand-built scenes,
+// Move/Attack entries for fights and for walks whose start a fight decided) and reads state to
+// decide when a stage is done and where to steer. Screenshots go to $MIMIC_E2E_SHOTS (else a
+// folder under the system's temporary folder).
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "engine/assets/asset_store.h"
-#include "engine/assets/catalog.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/loop.h"
-#include "engine/core/paths.h"
-#include "engine/core/random.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
-#include "engine/input/input_script.h"
-#include "engine/input/input_system.h"
-#include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
-#include "game/framework/Localization/language_manager.h"
-#include "game/framework/msg_core.h"
-#include "game/gamedata/game_setting_manager.h"
 #include "game/gamedata/persist_manager.h"
-#include "game/presentation/ui/ui_manager.h"
-#include "game/story/story_manager.h"
-#include "game/actors/enemy.h"
-#include "game/actors/state_machine/state.h"
-#include "game/actors/state_machine/finite_state_machine.h"
-#include "engine/physics/physics2d.h"
-#include "game/story/talk_controller.h"
-#include "engine/ui/event_system.h"
-#include "engine/story/dialogue_runner.h"
 #include "tests/e2e/level_driver_stub.h"
 #include "tests/e2e/run_steps.h"
 #include "tests/game/support/temp_folder.h"
@@ -170,6 +146,34 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     EXPECT_FALSE(testsupport::ReadText(slot1).empty()) << "slot 1 has a summary";
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[e2e] the full run took %.1f s of wall time over %d frames\n", seconds, r.frame());
+    r.ExpectNoErrorLine();
+}
+
+TEST_F(E2eFullRun, DeathInLevel1LeadsHomeWithAFreshRun) {
+    GameRun& r = run_;
+    ASSERT_TRUE(r.Until("Title", 120, [&] { return r.Scene() == "Start" && r.Active("NewGame"); }));
+    r.Frames(30);
+    r.Play("NewGame");
+    ASSERT_TRUE(r.Until("NewGame", 600, [&] { return r.Scene() == "Home" && r.Showing(); }));
+    r.Play("SkipIntro");
+    ASSERT_TRUE(r.Until("SkipIntro", 600, [&] { return !r.Playing() && !r.Showing() && r.TopPanel().empty(); }));
+    r.Play("InitToLevelSelect");
+    ASSERT_TRUE(r.Until("InitToLevelSelect", 900, [&] { return r.Scene() == "LevelSelect" || r.Scene() == "Level1"; }));
+    ASSERT_TRUE(r.Until("Level1", 60 * 30, [&] { return r.Scene() == "Level1" && r.Hero() && !r.Active("SelectCanvas"); }));
+
+    // Straight at the monsters, never striking back, until the death panel stops the game.
+    ASSERT_TRUE(r.Until("Dying", 60 * 240, [&] {
+        if (r.frame() % 5 == 0) r.Hunt();
+        return r.TopPanel() == "DeadPanel";
+    }));
+    r.Shot("DeadPanel");
+    r.Steer({});
+    r.Play("DeadPanelBack");
+    ASSERT_TRUE(r.Until("BackHome", 60 * 10, [&] { return !r.Playing() && r.Scene() == "Home" && r.Hero(); }));
+    const auto& cache = GameData::Cache::PlayCacheManage::Cache();
+    EXPECT_EQ(cache.hp, cache.maxHp) << "a fresh run cache";
+    EXPECT_EQ(cache.level, 1);
+    EXPECT_EQ(cache.experience, 0);
     r.ExpectNoErrorLine();
 }
 

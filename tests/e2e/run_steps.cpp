@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "engine/assets/asset_store.h"
 #include "engine/assets/catalog.h"
@@ -19,6 +23,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/input/input_system.h"
 #include "engine/render/backend.h"
+#include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/story/dialogue_runner.h"
 #include "game/actors/combat/play_cache_manage.h"
@@ -112,6 +117,54 @@ void GameRun::WalkTo(Vec2 target) {
     const Vec2 d{target.x - hero->position().x, target.y - hero->position().y};
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     Steer(len > 0.2f ? Vec2{d.x / len, d.y / len} : Vec2{});
+}
+
+void GameRun::Hunt() {
+    GameObject* hero = Hero();
+    if (!hero || AnswerPanels()) return;
+    GameObject* floorObject = GameObject::FindByName("Grid/Floor");
+    GameObject* wallObject = GameObject::FindByName("Grid/Walls");
+    Tilemap* floor = floorObject ? floorObject->GetComponent<Tilemap>() : nullptr;
+    Tilemap* walls = wallObject ? wallObject->GetComponent<Tilemap>() : nullptr;
+    if (!floor) return;
+    auto cellOf = [](Vec3 p) { return Vec3i{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), 0}; };
+    auto open = [&](Vec3i c) { return floor->HasTile(c) && !(walls && walls->HasTile(c)); };
+    std::set<std::pair<int, int>> targets;  // sleeping monsters too: they wake as the hero comes
+    for (Enemy* e : GameObject::FindObjectsOfType<Enemy>(true))
+        if (!e->IsDead()) {
+            Vec3i c = cellOf(e->gameObject()->position());
+            targets.insert({c.x, c.y});
+        }
+    const Vec3 h = hero->position();
+    const Vec3i start = cellOf(h);
+    std::map<std::pair<int, int>, std::pair<int, int>> cameFrom{{{start.x, start.y}, {start.x, start.y}}};
+    std::deque<std::pair<int, int>> queue{{start.x, start.y}};
+    std::optional<std::pair<int, int>> found;
+    while (!queue.empty() && !found && cameFrom.size() < 20000) {
+        auto at = queue.front();
+        queue.pop_front();
+        if (targets.count(at)) {
+            found = at;
+            break;
+        }
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            std::pair<int, int> next{at.first + dx, at.second + dy};
+            if (cameFrom.count(next) || !open({next.first, next.second, 0})) continue;
+            cameFrom[next] = at;
+            queue.push_back(next);
+        }
+    }
+    if (!found) {
+        Steer({});
+        return;
+    }
+    // The middle of the next cell along the path (corridors are one cell wide).
+    std::vector<std::pair<int, int>> path{*found};
+    while (path.back() != std::pair{start.x, start.y}) path.push_back(cameFrom[path.back()]);
+    const auto aim = path[path.size() > 1 ? path.size() - 2 : 0];
+    const Vec2 d{aim.first + 0.5f - h.x, aim.second + 0.5f - h.y};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    Steer(path.size() > 2 && len > 0.1f ? Vec2{d.x / len, d.y / len} : Vec2{});
 }
 
 bool GameRun::AnswerPanels() {

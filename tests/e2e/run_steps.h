@@ -40,6 +40,9 @@ public:
     void Kite(engine::Vec2 center);
     // One step of a walk straight at `target`, written as input; rests the stick once there.
     void WalkTo(engine::Vec2 target);
+    // One step toward the nearest living monster along the floor cells of a generated level
+    // (breadth first over the floor without walls); no attack, so the monster has its way.
+    void Hunt();
     // Answers the panel a fight opens (the level-up cards: the selected one); false with none open.
     bool AnswerPanels();
 

@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
+TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathLeadsHome) {
     LogCapture log;
     auto* hero = ActorNamed<StateMachine::Player>("Player");
     auto* slime = ActorNamed<Enemy>("Slime");
@@ -204,8 +204,8 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
     EXPECT_EQ(Current(hero), "SkillLoop");
     ASSERT_TRUE(FramesUntil([&] { return Count("Burst(Clone)") == 1; }, 90));
 
-    // The hero's death: the death panel holds time; once it closes, 3 s later the arena comes back
-    // with a fresh run cache.
+    // The hero's death: the death panel holds time; once it closes, 3 s later the hero is back
+    // home with a fresh run cache.
     PlayCacheManage::Cache().damage = 7;
     hero->Damage(slime, 999, 0);
     ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
@@ -215,10 +215,10 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
     EXPECT_EQ(Time::timeScale(), 1);
     Frames(170);
     EXPECT_EQ(GameObject::FindByName("Player"), hero->gameObject());
-    Frames(20);
-    GameObject* again = GameObject::FindByName("Player");
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetComponent<ScriptedInput>(), nullptr) << "the arena as shipped";
+    ASSERT_TRUE(FramesUntil(
+        [] { return SceneManager::GetActiveScene()->name() == "Home" && GameObject::FindWithTag("Player"); }, 60));
+    GameObject* again = GameObject::FindWithTag("Player");
+    EXPECT_EQ(again->GetComponent<ScriptedInput>(), nullptr) << "home's own hero";
     EXPECT_EQ(PlayCacheManage::Cache().damage, 0);
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
