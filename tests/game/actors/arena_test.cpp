@@ -116,6 +116,9 @@ TEST_F(ArenaTest, HeroAndMonstersFightThroughTheirStates) {
     auto* bat = ActorNamed<Enemy>("Bat");
     ASSERT_TRUE(hero && slime && toad && bat);
     EXPECT_TRUE(hero->CompareTag("Player"));
+    // The arrival holds the hero in "Wait" for 3 s, from 0.1 s after the start.
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Wait"; }, 30));
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) != "Wait"; }, 240));
     EffectManager* effects = EffectManager::instance.get();
     ASSERT_NE(effects, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return effects->_loadHandle && effects->_loadHandle->isDone(); }, 200))
