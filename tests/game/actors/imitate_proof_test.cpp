@@ -185,6 +185,9 @@ TEST_F(ImitateProofTest, TheCatcherTakesTheToadsFormQSwitchesAndHomeKeepsIt) {
     ASSERT_NE(avatar, nullptr);
     ASSERT_TRUE(avatar->imageMain);
     EXPECT_EQ(avatar->imageMain->sprite, UI::BindData::HudSources::Avatar(PlayCacheManage::Cache().imitateData));
+    auto own = UI::BindData::HudSources::Avatar(PlayCacheManage::Cache().originImitateData);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->name, "ui_avatar_hero_0") << "the hero's own form shows its drawn avatar";
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 

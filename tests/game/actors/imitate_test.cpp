@@ -253,9 +253,10 @@ TEST_F(ImitateTest, TheCatcherTakesOneFormAndHoldsTheHeroThroughTheDissolve) {
     EXPECT_FALSE(alive) << "gone 10 s after the touch";
 }
 
-TEST_F(ImitateTest, TouchesOfObjectsWithoutAWholeFormAreIgnored) {
-    Controller();
+TEST_F(ImitateTest, TouchesOfObjectsWithoutAWholeFormOrWithoutAControllerAreIgnored) {
+    ImitateController* controller = Controller();
     Hero();
+    auto* toad = Monster("Toad", 2);
     Combat::ImitateHandler* catcher = Catcher();
     Frames(3);
     GameObject* rock = engine::World::CreateGameObject("Rock");
@@ -269,6 +270,10 @@ TEST_F(ImitateTest, TouchesOfObjectsWithoutAWholeFormAreIgnored) {
         catcher->HandleTouch(touched);
         EXPECT_FALSE(catcher->touched);
     }
+    engine::Destroy(controller->gameObject());
+    Frames(1);
+    catcher->HandleTouch(Body(toad));
+    EXPECT_FALSE(catcher->touched) << "no controller in the scene";
     EXPECT_EQ(PlayCacheManage::Cache().imitateData, nullptr);
 }
 
