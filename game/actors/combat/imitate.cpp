@@ -99,8 +99,8 @@ engine::Routine ImitateController::FindPlayer() {
     }
     // Each slot of a fresh hero applies its own data at the end of its first frame: the held form
     // goes on only after every slot has started and a frame has ended since.
-    auto* controller = _player->GetComponentInChildren<Core::SkillController>(true);
-    auto allStarted = [controller] {
+    engine::Ref<Core::SkillController> controller(_player->GetComponentInChildren<Core::SkillController>(true));
+    auto allStarted = [&controller] {
         if (!controller) return true;
         for (const auto& slot : controller->GetSkills())
             if (slot && !slot->hasStarted()) return false;
