@@ -95,7 +95,8 @@ void ImitateController::Start() { StartRoutine(FindPlayer()); }
 engine::Routine ImitateController::FindPlayer() {
     while (!_player) {
         co_await engine::NextFrame{};
-        if (auto* hero = engine::GameObject::FindObjectOfType<StateMachine::Player>()) _player.reset(hero->gameObject());
+        if (auto* hero = engine::GameObject::FindObjectOfType<StateMachine::Player>())
+            _player.reset(hero->gameObject());
     }
     // Each slot of a fresh hero applies its own data at the end of its first frame: the held form
     // goes on only after every slot has started and a frame has ended since.

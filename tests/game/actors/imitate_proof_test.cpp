@@ -82,7 +82,8 @@ protected:
     static std::string State(Actor* a) { return a->StateMachine().CurrentState()->StateName; }
     static std::vector<Skill*> Slots(Actor* a) {
         std::vector<Skill*> out;
-        for (const auto& s : a->GetComponentInChildren<Core::SkillController>(true)->GetSkills()) out.push_back(s.get());
+        for (const auto& s : a->GetComponentInChildren<Core::SkillController>(true)->GetSkills())
+            out.push_back(s.get());
         return out;
     }
     // The hero is in "Wait" during its arrival; then it is free.
@@ -147,8 +148,8 @@ TEST_F(ImitateProofTest, TheCatcherTakesTheToadsFormQSwitchesAndHomeKeepsIt) {
     const double parkedAt = cache.originImitateData->skillCoolTimesUpdateTime[3];
     EXPECT_GT(parked, 0.5f);
     input::InputScript::Stop();
-    ASSERT_TRUE(input::InputScript::Play(Json{{"events", Json::array({Key(20, "q", 1), Key(22, "q", 0),
-                                                                        Key(45, "q", 1), Key(47, "q", 0)})}}));
+    ASSERT_TRUE(input::InputScript::Play(
+        Json{{"events", Json::array({Key(20, "q", 1), Key(22, "q", 0), Key(45, "q", 1), Key(47, "q", 0)})}}));
     ASSERT_TRUE(FramesUntil([&] { return !cache.isImitated; }, 90));
     EXPECT_NEAR(slots[3]->GetCoolTime(), parked - static_cast<float>(Time::time() - parkedAt), 0.02f);
     EXPECT_EQ(hero->GetComponent<Animator>()->GetController(), heroAnimations);

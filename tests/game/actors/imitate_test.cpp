@@ -43,7 +43,8 @@ protected:
         for (int i = 0; i < 7; ++i) {
             for (const char* kind : {"H", "M"})
                 WriteData("data/skill/" + std::string(kind) + std::to_string(i) + ".json",
-                          R"({"type": "SkillDefine", "fields": {"coolTime": 4, "skills": [{"animationName": "Attack"}]}})");
+                          R"({"type": "SkillDefine",
+                              "fields": {"coolTime": 4, "skills": [{"animationName": "Attack"}]}})");
         }
         MsgCore<bool>::Listen(MsgKey::Build(MsgTopic::Skill, MsgEvent::Imitate), this, 1,
                               [this](const bool& v) { published.emplace_back(v, engine::Time::time()); });
@@ -69,8 +70,8 @@ protected:
             const std::string& slots, engine::Vec3 at) {
         std::string holder = type == "Player" ? "PlayerDataHolder" : "StateDataHolder";
         std::string path = "templates/" + name + ".json";
-        WriteData(path, R"({"root": {"name": ")" + name + R"(", "id": 1, "tag": ")" + (type == "Player" ? "Player" : "Monster") +
-                            R"(", "components": [
+        std::string tag = type == "Player" ? "Player" : "Monster";
+        WriteData(path, R"({"root": {"name": ")" + name + R"(", "id": 1, "tag": ")" + tag + R"(", "components": [
               {"type": ")" + type + R"("},
               {"type": "Animator", "fields": {"runtimeAnimatorController": ")" + controller + R"("}},
               {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic"}}, {"type": "BoxCollider2D"},
@@ -180,7 +181,8 @@ TEST_F(ImitateTest, TheSwitchTouchesNoMoreSlotsThanTheFormTheHeroAndTheStoreHave
             slots.emplace_back(engine::World::CreateGameObject("Skill_" + std::to_string(i))->AddComponent<Skill>());
         ImitateData on, off;
         for (int i = 0; i < c.skills; ++i)
-            on.skillDefines.push_back(engine::AssetStore::Load<SkillDefine>("data/skill/M" + std::to_string(i) + ".json"));
+            on.skillDefines.push_back(
+                engine::AssetStore::Load<SkillDefine>("data/skill/M" + std::to_string(i) + ".json"));
         GameData::Cache::SwapSlots(on, off, slots, 0);
         int swapped = 0;
         for (auto& s : slots) swapped += s->SkillSet() != nullptr;
@@ -265,8 +267,8 @@ TEST_F(ImitateTest, TouchesOfObjectsWithoutAWholeFormOrWithoutAControllerAreIgno
     statue->AddComponent<engine::Animator>();
     statue->AddComponent<engine::SpriteRenderer>();
     auto* statueBody = statue->AddComponent<engine::BoxCollider2D>();
-    for (engine::Collider2D* touched : {static_cast<engine::Collider2D*>(rockBody), static_cast<engine::Collider2D*>(statueBody),
-                                        static_cast<engine::Collider2D*>(nullptr)}) {
+    std::vector<engine::Collider2D*> touches{rockBody, statueBody, nullptr};
+    for (engine::Collider2D* touched : touches) {
         catcher->HandleTouch(touched);
         EXPECT_FALSE(catcher->touched);
     }
