@@ -17,7 +17,7 @@ void DashSkill::Start() {
         engine::Log::Error("DashSkill on " + gameObject()->path() +
                            (!holder  ? " has no FireSkillActorHolder"
                             : !actor ? " has no firing actor"
-                                     : " : its actor has no rigid body") +
+                                     : ": its actor has no rigid body") +
                            "; it does not dash");
         return;
     }

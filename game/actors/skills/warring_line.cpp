@@ -13,6 +13,15 @@
 namespace {
 
 constexpr float kAimLead = 0.5f;
+// Thinner than this a line shows nothing at the game's pixel size; its textured copies would only
+// multiply along it.
+constexpr float kVisibleWidth = 0.02f;
+
+void ShowWidth(engine::LineRenderer* line, float width) {
+    if (!line) return;
+    line->startWidth = line->endWidth = width;
+    line->setEnabled(width >= kVisibleWidth);
+}
 
 engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
 
@@ -43,7 +52,7 @@ void WarringLine::Run() {
     // A line that would never thin out goes at once.
     _curWidth = _speed > 0 ? _width : 0;
     if (engine::LineRenderer* line = _lineRenderer.get()) {
-        line->startWidth = line->endWidth = _curWidth;
+        ShowWidth(line, _curWidth);
         line->setPositionCount(2);
         line->SetPosition(0, {_from.x, _from.y, 0});
         line->SetPosition(1, {_to.x, _to.y, 0});
@@ -58,7 +67,7 @@ void WarringLine::FixedUpdate() {
         return;
     }
     _curWidth -= _speed * engine::Time::fixedDeltaTime();
-    if (engine::LineRenderer* line = _lineRenderer.get()) line->startWidth = line->endWidth = _curWidth;
+    ShowWidth(_lineRenderer.get(), _curWidth);
 }
 
 // Warning ------------------------------------------------------------------------------------
