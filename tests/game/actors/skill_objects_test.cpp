@@ -163,24 +163,35 @@ TEST_F(SkillObjectsTest, ADashWithoutHolderActorOrBodyIsAnErrorLineAndDoesNothin
 TEST_F(SkillObjectsTest, AFallenActorIsNotRaisedByTheEndOfADashOrAFlash) {
     Actor* dasher = Spawn("Dasher");
     Actor* flasher = Spawn("Flasher", {}, {3, 0, 0});
+    Actor* jumper = Jumper();
     int deaths = 0;
-    for (Actor* a : {dasher, flasher}) a->GetComponent<Combat::DieTrigger>()->OnHappen.AddListener([&] { ++deaths; });
+    for (Actor* a : {dasher, flasher, jumper})
+        a->GetComponent<Combat::DieTrigger>()->OnHappen.AddListener([&] { ++deaths; });
     Frames(2);
     FireDash(dasher);
+    int ended = 0;
     auto* flash = Fire(R"({"root": {"id": 1, "name": "F", "components": [{"type": "FireSkillActorHolder"},
         {"type": "FlashToTargetSkill", "fields": {"warringSeconds": 0.2, "waitEffectSeconds": 0.1}}]}})", flasher)
                       ->GetComponent<FlashToTargetSkill>();
-    int ended = 0;
-    flash->endTrigger.AddListener([&] { ++ended; });
-    flash->Flash();
-    Frames(5);
+    auto* jump = Fire(JumpCopy(""), jumper)->GetComponent<JumpToPlayerSkill>();
+    for (FlashToTargetSkill* f : {flash, static_cast<FlashToTargetSkill*>(jump)}) {
+        f->endTrigger.AddListener([&] { ++ended; });
+        f->Flash();
+    }
+    Frames(8);  // dashing and warning
+    ASSERT_EQ(Current(dasher), "Wait");
     dasher->ChgState("Die");
     flasher->ChgState("Die");
-    Frames(60);
-    EXPECT_EQ(Current(dasher), "Die");
-    EXPECT_EQ(Current(flasher), "Die");
-    EXPECT_EQ(deaths, 2) << "each death hook fired once";
-    EXPECT_EQ(ended, 1) << "the flash still reports its end";
+    Frames(22);  // in the air
+    ASSERT_FALSE(jumper->GetComponent<FakeHeightObject>()->isGrounded);
+    jumper->ChgState("Die");
+    Frames(90);
+    for (Actor* a : {dasher, flasher, jumper}) EXPECT_EQ(Current(a), "Die") << a->name();
+    EXPECT_EQ(deaths, 3) << "each death hook fired once";
+    EXPECT_EQ(ended, 2) << "the flashes still report their end";
+    ASSERT_TRUE(jumper->GetComponent<FakeHeightObject>()->isGrounded);
+    EXPECT_FALSE(jumper->GetComponent<Collider2D>()->enabled()) << "a landing does not switch a fallen actor back on";
+    EXPECT_FALSE(jumper->gameObject()->Find("HitBox")->activeSelf());
 }
 
 TEST_F(SkillObjectsTest, AnActorGoneDuringADashOrAJumpEndsItQuietly) {
