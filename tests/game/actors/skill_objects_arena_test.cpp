@@ -68,6 +68,8 @@ protected:
             auto& numbers = hero->DataHolder()->BaseData();
             numbers.HP = numbers.maxHP;
         }
+        // The monsters' blows also fell each other and feed the hero experience: no card panel may stop time.
+        if (UIManager::instance().getTopUI()) UIManager::instance().closeAll();
     }
     // Steps until `done` holds, at most `frames`; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int frames) {
