@@ -153,7 +153,8 @@ engine::Routine JumpToPlayerSkill::ToPositionWay() {
             }
             co_return;
         }
-        if (engine::GameObject* mover = _moveSrcTarget.get(); mover && Distance2(mover->position(), toPosition) <= kArrived) {
+        if (engine::GameObject* mover = _moveSrcTarget.get();
+            mover && Distance2(mover->position(), toPosition) <= kArrived) {
             fake->groundVelocity = {0, 0};
             fake->verticalVelocity = kDropVelocity;
         }

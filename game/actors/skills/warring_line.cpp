@@ -102,8 +102,8 @@ engine::Routine UseWarringLine::EndAction(engine::Vec2 direction) {
     if (auto* move = copy->GetComponent<Basic::Behavior::SingleMove>())
         move->SetDirection(direction);
     else
-        engine::Log::Error("UseWarringLine on " + gameObject()->path() + ": its skillPrefab " +
-                           skillPrefab->path + " has no SingleMove; the shot is not sent");
+        engine::Log::Error("UseWarringLine on " + gameObject()->path() + ": its skillPrefab " + skillPrefab->path +
+                           " has no SingleMove; the shot is not sent");
 }
 
 // Spinning projectile ------------------------------------------------------------------------

@@ -289,6 +289,24 @@ TEST_F(SkillObjectsTest, JumpIsOverItsTargetAtTheTopThenDropsWithItsCollidersOff
     EXPECT_EQ(Current(a), "Idle");
 }
 
+TEST_F(SkillObjectsTest, AJumpThatMissesItsTargetStillEndsWhenItLands) {
+    Actor* a = Jumper();
+    Frames(2);
+    auto* jump = Fire(JumpCopy(""), a)->GetComponent<JumpToPlayerSkill>();
+    int ended = 0;
+    jump->endTrigger.AddListener([&] { ++ended; });
+    jump->Flash();
+    auto* fake = a->GetComponent<FakeHeightObject>();
+    fake->groundVelocity = {0, 5};  // pushed off its line: it never comes near (5, 0)
+    Frames(100);
+    EXPECT_FALSE(fake->isGrounded) << "no early drop";
+    Frames(40);
+    EXPECT_TRUE(fake->isGrounded) << "the full arc, about 2 s";
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(a->GetComponent<Collider2D>()->enabled());
+    EXPECT_EQ(Current(a), "Idle");
+}
+
 TEST_F(SkillObjectsTest, AJumpThatCannotArcTeleports) {
     struct Case {
         bool fakeHeight;
