@@ -60,7 +60,8 @@ TEST_F(ControlProofTest, KeysWalkAttackFireChannelAndLock) {
     // K is let go before its channel ends: a whole channel fires the imitation catcher, and a
     // take-over would hold the hero when L comes.
     Json events = Json::array({key(10, "d", 1), key(40, "d", 0), key(60, "j", 1), key(62, "j", 0), key(100, "1", 1),
-                               key(102, "1", 0), key(140, "2", 1), key(142, "2", 0), key(180, "k", 1), key(230, "k", 0),
+                               key(102, "1", 0), key(140, "2", 1), key(142, "2", 0), key(160, "3", 1), key(162, "3", 0),
+                               key(180, "k", 1), key(230, "k", 0),
                                key(330, "l", 1), key(332, "l", 0), key(380, "l", 1), key(382, "l", 0)});
     GameObject* heroObject = GameObject::FindWithTag("Player");
     ASSERT_NE(heroObject, nullptr);
@@ -98,6 +99,7 @@ TEST_F(ControlProofTest, KeysWalkAttackFireChannelAndLock) {
     EXPECT_TRUE(seen[1].count("Attack")) << "J attacks";
     EXPECT_TRUE(seen[2].count("Attack")) << "1 fires the slash";
     EXPECT_TRUE(seen[3].count("Skill")) << "2 fires the bolt";
+    EXPECT_TRUE(seen[3].count("Wait")) << "3 dashes";
     EXPECT_TRUE(seen[4].count("SkillLoop")) << "K held channels";
     EXPECT_EQ(active, (std::vector<bool>{true, false})) << "L locks, then unlocks";
 }
