@@ -199,13 +199,15 @@ TEST_F(ArenaTest, HeroAndMonstersFightThroughTheirStates) {
     EXPECT_EQ(contacts->exits, contacts->enters);
 
     // The hero's death opens the death panel and stops the game; the run cache keeps the last health.
+    const auto before = GameData::Cache::PlayCacheManage::Cache().hp;  // the monsters' own hits count too
+    ASSERT_GT(before, 5);
     hero->Damage(slime, 5, 0);
-    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, 25);
+    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, before - 5);
     hero->Damage(slime, 999, 0);
     ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
     EXPECT_EQ(UIManager::instance().getTopUI()->gameObject()->name(), "DeadPanel");
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, 25);
+    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, before - 5);
     hero->Damage(slime, 999, 0);
     EXPECT_EQ(UIManager::instance().openedUI.size(), 1u) << "a hit on the dead opens nothing";
     Frames(2);
