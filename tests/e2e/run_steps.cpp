@@ -27,6 +27,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/story/dialogue_runner.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/core/state_data_holder.h"
 #include "game/actors/enemy.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/gamedata/game_setting_manager.h"
@@ -194,7 +195,10 @@ void GameRun::Kite(Vec2 center) {
             nearest = len;
             toNearest = {-d.x / len, -d.y / len};
         }
-        if (len < 7) push = push + Vec2{d.x / (len * len), d.y / (len * len)};
+        // Stronger monsters (more health) push harder and from farther.
+        Core::StateDataHolder* data = e->DataHolder();
+        const float weight = std::max(1.0f, static_cast<float>(data ? data->BaseData().maxHP : 6) / 6.0f);
+        if (len < 7 + weight) push = push + Vec2{d.x * weight / (len * len), d.y * weight / (len * len)};
     }
     constexpr int kWalls = (1 << 10) | (1 << 11);
     for (int i = 0; i < 8; ++i) {
@@ -207,9 +211,12 @@ void GameRun::Kite(Vec2 center) {
     if (const float len = length(out); len > 0.5f) push = push + Vec2{-out.y / len * 1.2f, out.x / len * 1.2f};
     const float len = length(push);
     const Vec2 move = len > 0.05f ? Vec2{push.x / len, push.y / len} : Vec2{};
-    // Swinging stops the run, so the hero swings only at a monster already upon it.
-    attackHeld_ = !attackHeld_ && nearest < 0.9f;
-    Steer(attackHeld_ ? toNearest : move, attackHeld_);
+    // Swinging stops the run, so the hero swings only at a monster already upon it; one within
+    // 1.5 units has the hero dash (Skill_1) along its way out.
+    attackHeld_ = !attackHeld_;
+    const bool swing = attackHeld_ && nearest < 0.9f;
+    Steer(swing ? toNearest : move, swing);
+    Press("Skill_1", attackHeld_ && nearest < 1.5f);
 }
 
 void GameRun::Press(const std::string& action, bool down) {

@@ -35,8 +35,8 @@ public:
     void Press(const std::string& action, bool down);
 
     // One decision of a fight to outlast, written as input: away from the living monsters
-    // (nearer ones weigh more) and from walls, circling `center`; the attack is pressed and
-    // released in turn while a monster is within reach.
+    // (nearer and stronger ones weigh more) and from walls, circling `center`; a swing at a
+    // monster upon the hero, a dash from one close by.
     void Kite(engine::Vec2 center);
     // One step of a walk straight at `target`, written as input; rests the stick once there.
     void WalkTo(engine::Vec2 target);
