@@ -119,6 +119,7 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
         ASSERT_TRUE(r.Until(level, 60 * 30, [&] { return r.Scene() == level && r.Hero() && !r.Active("SelectCanvas"); }));
         if (level == "Level1") r.Shot(level);
         const e2e::DriveResult drive = e2e::DriveLevel(60 * 60 * 8);
+        r.Stepped(drive.frames);
         ASSERT_TRUE(drive.ok) << level << ": " << drive.why << " after " << drive.frames << " frames\n" << r.Tail();
         ASSERT_TRUE(r.Until(level + "Exit", 60 * 30, [&] { return r.Scene() != level; }));
     }

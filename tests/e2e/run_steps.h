@@ -57,6 +57,8 @@ public:
     int Quest(const std::string& name) const;    // the held quest's state, -1 when not held
     int Money() const;
     int frame() const { return frame_; }
+    // Counts frames that another driver stepped (the level driver steps its own).
+    void Stepped(int frames) { frame_ += frames; }
 
     // A screenshot of what the last frame drew, into the run's shot folder (printed).
     void Shot(const std::string& name);
