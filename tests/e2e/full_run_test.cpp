@@ -52,7 +52,6 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     EXPECT_TRUE(r.Showing()) << "the intro plays on until the skip is confirmed";
     ASSERT_TRUE(r.Until("SkipIntro", 600, [&] { return !r.Playing() && !r.Showing() && r.TopPanel().empty(); }));
     EXPECT_EQ(PersistManager::instance().GetValueByKey("HomeIntro"), std::optional<std::string>("-1"));
-    r.Shot("Home");
 
     // 3. Up to the elder; talk, accept the trial, hear his thanks.
     r.Play("AcceptTrial");
@@ -86,6 +85,7 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     EXPECT_FALSE(r.Showing());
     EXPECT_EQ(r.Quest("ArenaTrial"), 0);
     EXPECT_GT(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0);
+    r.Shot("Home");
 
     // 7. Right to the Arena's exit; then 30 s of the wave, fought by input, to the win.
     r.Play("ToArena");

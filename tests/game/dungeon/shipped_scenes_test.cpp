@@ -13,6 +13,8 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/input/input_script.h"
+#include "game/presentation/ui/ui_base.h"
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
 #include "game/actors/actor.h"
@@ -257,6 +259,41 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     run(60 * 14);
     EXPECT_TRUE(exit->activeSelf()) << "the wave's end shows the exit";
     ExpectNoErrors(log, "Arena");
+}
+
+TEST_F(ShippedScenesTest, TheArenasArrivalHoldCostsTheHeroNoHealth) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    Ref<Actor> hero(GameObject::FindWithTag("Player")->GetComponent<Actor>());
+    ASSERT_NE(hero.get(), nullptr);
+    bool held = false;
+    for (int i = 0; i < 60 * 4 && hero; ++i) {
+        Frames(1);
+        held = held || hero->CurStateIn({"Wait"});
+        if (held && !hero->CurStateIn({"Wait"})) break;
+    }
+    ASSERT_TRUE(held) << "the hero arrives held";
+    ASSERT_NE(hero.get(), nullptr);
+    EXPECT_EQ(hero->DataHolder()->BaseData().HP, hero->DataHolder()->BaseData().maxHP)
+        << "the awake monsters start far enough away that the held hero is not hit";
+}
+
+TEST_F(ShippedScenesTest, TheHudsPauseButtonOpensThePauseMenu) {
+    // The scenes' own full-screen images (the cover above all) must let the click through.
+    for (const char* scene : {"Home", "Arena"}) {
+        UIManager::ResetForTests();
+        ASSERT_NE(SceneManager::LoadSceneNow(scene), nullptr) << scene;
+        Frames(30);
+        Json click = Json::parse(R"({"screen": [960, 540], "events": [
+            {"frame": 1, "pointer": "down", "position": [921, 39]},
+            {"frame": 2, "pointer": "up", "position": [921, 39]}]})");
+        ASSERT_TRUE(input::InputScript::Play(click, "click"));
+        Frames(5);
+        UIBase* top = UIManager::instance().getTopUI();
+        ASSERT_NE(top, nullptr) << scene;
+        EXPECT_EQ(top->gameObject()->name().rfind("APanel", 0), 0u) << scene << ": " << top->gameObject()->name();
+        UIManager::instance().closeAll();
+        Time::setTimeScale(1);
+    }
 }
 
 TEST_F(ShippedScenesTest, TheBossFallingOpensTheBossRoomsExitToTheLevelSelect) {
