@@ -50,6 +50,9 @@ const std::set<std::string> kSceneFields = {"toSceneName", "sceneName",  "newGam
 
 void CollectSceneNames(const Json& j, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
     if (j.is_object()) {
+        // An event entry that loads a scene by name (SceneLoadHandler.LoadScene).
+        if (j.value("method", std::string()) == "LoadScene" && j.contains("arg") && j["arg"].is_string())
+            out.emplace_back(j["arg"].get<std::string>(), file);
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (kSceneFields.count(it.key())) {
                 if (it.value().is_string()) out.emplace_back(it.value().get<std::string>(), file);
@@ -130,6 +133,8 @@ void CollectTextPaths(const Json& j, bool graph, std::set<std::string>& out) {
             const bool wanted = (graph && (it.key() == "text" || it.key() == "speaker")) || it.key() == "path";
             if (wanted && it.value().is_string() && (graph || localized)) out.insert(it.value().get<std::string>());
             if (localized && it.key() == "fields" && it.value().contains("path")) out.insert(it.value()["path"].get<std::string>());
+            if (it.key() == "fields" && j.value("type", std::string()) == "BubbleDialogActor" && it.value().contains("text"))
+                out.insert(it.value()["text"].get<std::string>());  // a speech bubble's line
             if (it.key() == "branchs" && it.value().is_array())  // choice rows: a text with a slash is a text path
                 for (auto& row : it.value())
                     if (row.is_object() && row.value("text", std::string()).find('/') != std::string::npos)
@@ -203,6 +208,8 @@ TEST_F(ShippedScenesTest, EveryTextPathOfScenesAndGraphsResolvesInEveryLanguage)
     int languages = 0;
     for (auto& lang : fs::directory_iterator(fs::path(MIMIC_ASSETS_DIR) / "Language" / "Content")) {
         ++languages;
+        for (const char* table : {"UI", "Notice", "Tips", "End", "Quest", "Dialogue", "Story"})
+            EXPECT_FALSE(ReadTable(lang.path() / (std::string(table) + ".txt")).empty()) << lang.path().filename() << " has no " << table;
         for (const std::string& path : paths) {
             auto slash = path.find('/');
             ASSERT_NE(slash, std::string::npos) << path;
