@@ -204,7 +204,21 @@ TEST_F(ShippedScenesTest, EveryTextPathOfScenesAndGraphsResolvesInEveryLanguage)
             std::ifstream in(e.path());
             CollectTextPaths(Json::parse(in), std::string(folder) == "dialogues", paths);
         }
+    // Any string in data that names a text table's key ("Quest/ArenaTrial", "Tips/TiredLines").
+    const std::set<std::string> tables = {"UI", "Notice", "Tips", "End", "Quest", "Dialogue", "Story", "Card"};
+    for (auto& [file, j] : AssetJson({"scenes", "templates", "data"})) {
+        std::vector<std::string> strings;
+        CollectStrings(j, strings);
+        for (const std::string& v : strings) {
+            auto slash = v.find('/');
+            if (slash != std::string::npos && tables.count(v.substr(0, slash)) && v.find('/', slash + 1) == std::string::npos &&
+                v.find('.') == std::string::npos)
+                paths.insert(v);
+        }
+    }
     ASSERT_TRUE(paths.count("Story/ShopOffer"));
+    ASSERT_TRUE(paths.count("Quest/ArenaTrial"));
+    ASSERT_TRUE(paths.count("Tips/TiredLines"));
     int languages = 0;
     for (auto& lang : fs::directory_iterator(fs::path(MIMIC_ASSETS_DIR) / "Language" / "Content")) {
         ++languages;
@@ -468,6 +482,27 @@ TEST_F(ShippedScenesTest, TheBossRoomsWayHomeLandsOnTheFromLevelSpawn) {
     EXPECT_NEAR(hero->position().x, from->position().x, 0.3f);
     EXPECT_NEAR(hero->position().y, from->position().y, 0.3f);
     ExpectNoErrors(log, "Home");
+}
+
+TEST_F(ShippedScenesTest, ABuiltLevelShowsItselfWithoutItsBuildLogWhetherLoadedAloneOrByTheSelect) {
+    for (const char* start : {"Level1", "LevelSelect"}) {
+        SCOPED_TRACE(start);
+        PersistManager::ResetForTests();
+        LogCapture log;
+        ASSERT_NE(SceneManager::LoadSceneNow(start), nullptr);
+        Frames(60 * 10);
+        ASSERT_NE(SceneManager::GetSceneByName("Level1"), nullptr);
+        EXPECT_EQ(SceneManager::GetSceneByName("LevelSelect"), nullptr) << "the select has gone";
+        GameObject* cover = GameObject::FindByName("Canvas/Cover");
+        ASSERT_NE(cover, nullptr);
+        auto* image = cover->GetComponent<ui::Image>();
+        EXPECT_TRUE(!image->enabled() || image->color.a == 0) << "the cover is lifted";
+        EXPECT_EQ(GameObject::FindByName("Canvas/BuildLog"), nullptr) << "the build log is off the screen";
+        EXPECT_NE(GameObject::FindWithTag("Player"), nullptr);
+        ExpectNoErrors(log, start);
+        Time::setTimeScale(1);
+        UIManager::ResetForTests();
+    }
 }
 
 }  // namespace
