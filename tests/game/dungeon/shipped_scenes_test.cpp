@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
+#include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/input_handler.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/template.h"
@@ -488,6 +489,7 @@ TEST_F(ShippedScenesTest, ABuiltLevelShowsItselfWithoutItsBuildLogWhetherLoadedA
     for (const char* start : {"Level1", "LevelSelect"}) {
         SCOPED_TRACE(start);
         PersistManager::ResetForTests();
+        GameData::Cache::PlayCacheManage::ClearCache();  // a fresh run: the select starts at Level1
         LogCapture log;
         ASSERT_NE(SceneManager::LoadSceneNow(start), nullptr);
         Frames(60 * 10);
