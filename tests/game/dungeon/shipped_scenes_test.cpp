@@ -507,4 +507,28 @@ TEST_F(ShippedScenesTest, ABuiltLevelShowsItselfWithoutItsBuildLogWhetherLoadedA
     }
 }
 
+TEST_F(ShippedScenesTest, ThePauseMenuOpensTheSaveSlotsAndLeadsBackToTheTitle) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    Frames(3);
+    UIManager::instance().Open(UIType::APanel);
+    Frames(2);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the pause menu stops the game";
+    GameObject* saves = GameObject::FindByName("SaveGame");
+    ASSERT_NE(saves, nullptr);
+    saves->GetComponent<ui::Button>()->onClick.Invoke();
+    Frames(2);
+    ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
+    EXPECT_EQ(UIManager::instance().getTopUI()->gameObject()->name(), "SaveMenu");
+    UIManager::instance().Close(UIType::Empty);
+    Frames(2);
+    GameObject* back = GameObject::FindByName("BackToTitle");
+    ASSERT_NE(back, nullptr);
+    back->GetComponent<ui::Button>()->onClick.Invoke();
+    Frames(30);
+    EXPECT_NE(SceneManager::GetSceneByName("Start"), nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    ExpectNoErrors(log, "pause menu");
+}
+
 }  // namespace
