@@ -531,4 +531,24 @@ TEST_F(ShippedScenesTest, ThePauseMenuOpensTheSaveSlotsAndLeadsBackToTheTitle) {
     ExpectNoErrors(log, "pause menu");
 }
 
+TEST_F(ShippedScenesTest, TheTitlesEndingsButtonShowsEachEndingsPicture) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Start"), nullptr);
+    Frames(3);
+    GameObject* endings = GameObject::FindByName("Canvas/Menu/Endings");
+    ASSERT_NE(endings, nullptr);
+    endings->GetComponent<ui::Button>()->onClick.Invoke();
+    Frames(2);
+    ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
+    GameObject* panel = UIManager::instance().getTopUI()->gameObject();
+    EXPECT_EQ(panel->name(), "AchievementPanel");
+    for (int i : {1, 2}) {
+        GameObject* picture = FindUnder(FindUnder(panel, "StoryEnd" + std::to_string(i)), "Picture");
+        ASSERT_NE(picture, nullptr) << i;
+        auto sprite = picture->GetComponent<ui::Image>()->getSprite();
+        EXPECT_EQ(sprite, AssetStore::Load<Sprite>("sprites/pictures.json#End" + std::to_string(i))) << i;
+    }
+    ExpectNoErrors(log, "Start");
+}
+
 }  // namespace
