@@ -24,7 +24,7 @@ SHEETS = [
     ("props", 256, props.build),
     ("ui", 256, ui.build),
     ("avatars", 128, story.build_avatars),
-    ("pictures", 128, story.build_pictures),
+    ("pictures", 256, story.build_pictures),
 ]
 
 
