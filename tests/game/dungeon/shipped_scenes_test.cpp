@@ -551,4 +551,23 @@ TEST_F(ShippedScenesTest, TheTitlesEndingsButtonShowsEachEndingsPicture) {
     ExpectNoErrors(log, "Start");
 }
 
+TEST_F(ShippedScenesTest, TheLevelSettingsNameTheThreeLevelsEachWithItsOwnWalkOptions) {
+    std::ifstream settings(fs::path(MIMIC_ASSETS_DIR) / "data/levels/LevelSettings.json");
+    std::vector<std::string> levels;
+    for (auto& row : Json::parse(settings)["fields"]["Levels"]) levels.push_back(row["level"].get<std::string>());
+    EXPECT_EQ(levels, (std::vector<std::string>{"Level1", "Level2", "Level3"}));
+    std::set<std::string> options;
+    for (const std::string& level : levels) {
+        std::vector<std::string> strings;
+        std::ifstream in(fs::path(MIMIC_ASSETS_DIR) / ("scenes/" + level + ".json"));
+        CollectStrings(Json::parse(in), strings);
+        for (const std::string& v : strings)
+            if (v.rfind("data/walk/", 0) == 0) {
+                EXPECT_TRUE(fs::exists(fs::path(MIMIC_ASSETS_DIR) / v)) << level << " names " << v;
+                options.insert(v);
+            }
+    }
+    EXPECT_EQ(options.size(), levels.size()) << "one SimpleWalkOptions asset per level";
+}
+
 }  // namespace
