@@ -553,8 +553,9 @@ TEST_F(ShippedScenesTest, TheTitlesEndingsButtonShowsEachEndingsPicture) {
 
 TEST_F(ShippedScenesTest, TheLevelSettingsNameTheThreeLevelsEachWithItsOwnWalkOptions) {
     std::ifstream settings(fs::path(MIMIC_ASSETS_DIR) / "data/levels/LevelSettings.json");
+    const Json doc = Json::parse(settings);
     std::vector<std::string> levels;
-    for (auto& row : Json::parse(settings)["fields"]["Levels"]) levels.push_back(row["level"].get<std::string>());
+    for (auto& row : doc["fields"]["Levels"]) levels.push_back(row["level"].get<std::string>());
     EXPECT_EQ(levels, (std::vector<std::string>{"Level1", "Level2", "Level3"}));
     std::set<std::string> options;
     for (const std::string& level : levels) {
