@@ -19,7 +19,9 @@
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/die_trigger.h"
 #include "game/actors/input_handler.h"
+#include "game/story/quest_so.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/template.h"
 #include "game/dungeon/encounters/spawners.h"
@@ -569,6 +571,26 @@ TEST_F(ShippedScenesTest, TheLevelSettingsNameTheThreeLevelsEachWithItsOwnWalkOp
             }
     }
     EXPECT_EQ(options.size(), levels.size()) << "one SimpleWalkOptions asset per level";
+}
+
+TEST_F(ShippedScenesTest, AFallenSlimeCountsForTheSlimeHuntOnceItIsAccepted) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    Frames(2);
+    auto hunt = AssetStore::Load<QuestSO>("data/quests/SlimeHunt.json");
+    ASSERT_NE(hunt, nullptr);
+    EXPECT_TRUE(hunt->questDefine.repeatable);
+    EXPECT_EQ(hunt->questDefine.reward, 30);
+    auto& book = PersistManager::instance().gameData.questDataHolder;
+    book.AddQuest(hunt->questDefine);
+    GameObject* slime = nullptr;
+    for (GameObject* o : AllRootObjects())
+        if (o->name().rfind("Slime", 0) == 0) slime = o;
+    ASSERT_NE(slime, nullptr);
+    auto* dies = slime->GetComponent<Combat::DieTrigger>();  // the slime's death hook
+    for (int i = 0; i < 4; ++i) dies->Trigger();
+    EXPECT_TRUE(book.CheckState(hunt->questDefine, QuestState::Wait)) << "four of five";
+    dies->Trigger();
+    EXPECT_TRUE(book.CheckState(hunt->questDefine, QuestState::Deliverable));
 }
 
 }  // namespace
