@@ -593,4 +593,35 @@ TEST_F(ShippedScenesTest, AFallenSlimeCountsForTheSlimeHuntOnceItIsAccepted) {
     EXPECT_TRUE(book.CheckState(hunt->questDefine, QuestState::Deliverable));
 }
 
+TEST_F(ShippedScenesTest, TheGamesTemplatesAndDataAssetsAreShipped) {
+    const fs::path assets(MIMIC_ASSETS_DIR);
+    for (const char* name : {"DamagePop", "Bubble", "HUD", "LevelIcon", "BossTrigger", "Shop", "SpawnMarker", "WatchByDis",
+                             "Player", "Slime", "Caster", "Toad", "Bat", "Boss", "Bolt", "CasterBolt", "Crate", "Pot",
+                             "Barrel", "DebrisWood", "UIBranchButton"})
+        EXPECT_TRUE(fs::exists(assets / "templates" / (std::string(name) + ".json"))) << name;
+    struct Asset {
+        const char* path;
+        const char* type;
+    };
+    for (const Asset& a : {Asset{"data/state/Hero.json", "PlayerDataDefine"}, Asset{"data/state/Slime.json", "StateDataDefine"},
+                           Asset{"data/skill/HeroSlash.json", "SkillDefine"}, Asset{"data/levels/LevelSettings.json", "LevelSettings"},
+                           Asset{"data/keys/HomeIntro.json", "ShowObjectKey"}, Asset{"data/quests/ArenaTrial.json", "QuestSO"},
+                           Asset{"data/quests/SlimeHunt.json", "QuestSO"}}) {
+        std::ifstream in(assets / a.path);
+        ASSERT_TRUE(in) << a.path;
+        EXPECT_EQ(Json::parse(in).value("type", ""), a.type) << a.path;
+    }
+    for (const char* path : {"timelines/HomeIntro.json", "dialogues/Intro.json", "dialogues/Elder.json", "dialogues/Shop.json",
+                             "dialogues/EndChoice.json"})
+        EXPECT_TRUE(fs::exists(assets / path)) << path;
+    auto trial = AssetStore::Load<QuestSO>("data/quests/ArenaTrial.json");
+    ASSERT_NE(trial, nullptr);
+    ASSERT_EQ(trial->questDefine.conditions.size(), 1u);
+    EXPECT_EQ(trial->questDefine.conditions[0].name, "ArenaWin");
+    EXPECT_EQ(trial->questDefine.conditions[0].count, 1);
+    EXPECT_EQ(trial->questDefine.reward, 50);
+    std::ifstream key(assets / "templates/UIBranchButton.json");
+    EXPECT_EQ(Json::parse(key).value("key", ""), "UIBranchButton");
+}
+
 }  // namespace
