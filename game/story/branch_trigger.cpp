@@ -80,7 +80,8 @@ void BranchTrigger::Label(engine::ui::Text* label, const std::string& text) {
     // A text path: shown in the current language, and again after each change of language.
     std::string shown = LanguageManager::instance().getTextByFullPath(text);
     if (shown.empty()) {
-        engine::Log::Warning(gameObject()->path() + ": the choice text \"" + text + "\" is in no text table; shown as it is");
+        engine::Log::Warning(gameObject()->path() + ": the choice text \"" + text +
+                             "\" is in no text table; shown as it is");
         label->text = text;
         return;
     }

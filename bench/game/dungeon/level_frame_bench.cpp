@@ -42,7 +42,8 @@ void BM_Level1Frame(benchmark::State& state) {
     Random::Seed(5);
     SceneManager::LoadSceneNow("Level1");
     Loop::RunFrames(60, Loop::kHeadlessDelta);  // the build chain
-    for (ActiveAIByDistance* watcher : GameObject::FindObjectsOfType<ActiveAIByDistance>(true)) watcher->distance = 1e6f;
+    for (ActiveAIByDistance* watcher : GameObject::FindObjectsOfType<ActiveAIByDistance>(true))
+        watcher->distance = 1e6f;
     Loop::RunFrames(240, Loop::kHeadlessDelta);  // the cover lifts, the monsters wake
 
     Clock::time_point drawStart;

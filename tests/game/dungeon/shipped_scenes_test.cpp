@@ -137,8 +137,10 @@ void CollectTextPaths(const Json& j, bool graph, std::set<std::string>& out) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const bool wanted = (graph && (it.key() == "text" || it.key() == "speaker")) || it.key() == "path";
             if (wanted && it.value().is_string() && (graph || localized)) out.insert(it.value().get<std::string>());
-            if (localized && it.key() == "fields" && it.value().contains("path")) out.insert(it.value()["path"].get<std::string>());
-            if (it.key() == "fields" && j.value("type", std::string()) == "BubbleDialogActor" && it.value().contains("text"))
+            if (localized && it.key() == "fields" && it.value().contains("path"))
+                out.insert(it.value()["path"].get<std::string>());
+            const bool bubble = j.value("type", std::string()) == "BubbleDialogActor";
+            if (it.key() == "fields" && bubble && it.value().contains("text"))
                 out.insert(it.value()["text"].get<std::string>());  // a speech bubble's line
             if (it.key() == "branchs" && it.value().is_array())  // choice rows: a text with a slash is a text path
                 for (auto& row : it.value())
@@ -216,8 +218,8 @@ TEST_F(ShippedScenesTest, EveryTextPathOfScenesAndGraphsResolvesInEveryLanguage)
         CollectStrings(j, strings);
         for (const std::string& v : strings) {
             auto slash = v.find('/');
-            if (slash != std::string::npos && tables.count(v.substr(0, slash)) && v.find('/', slash + 1) == std::string::npos &&
-                v.find('.') == std::string::npos)
+            if (slash != std::string::npos && tables.count(v.substr(0, slash)) &&
+                v.find('/', slash + 1) == std::string::npos && v.find('.') == std::string::npos)
                 paths.insert(v);
         }
     }
@@ -228,7 +230,8 @@ TEST_F(ShippedScenesTest, EveryTextPathOfScenesAndGraphsResolvesInEveryLanguage)
     for (auto& lang : fs::directory_iterator(fs::path(MIMIC_ASSETS_DIR) / "Language" / "Content")) {
         ++languages;
         for (const char* table : {"UI", "Notice", "Tips", "End", "Quest", "Dialogue", "Story"})
-            EXPECT_FALSE(ReadTable(lang.path() / (std::string(table) + ".txt")).empty()) << lang.path().filename() << " has no " << table;
+            EXPECT_FALSE(ReadTable(lang.path() / (std::string(table) + ".txt")).empty())
+                << lang.path().filename() << " has no " << table;
         for (const std::string& path : paths) {
             auto slash = path.find('/');
             ASSERT_NE(slash, std::string::npos) << path;
@@ -373,14 +376,17 @@ TEST_F(ShippedScenesTest, EveryRoadSceneHoldsItsCameraSoundEffectAndInterfacePie
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->name(), "Main Camera");
         auto onCamera = TypeNames(camera->GetComponents<Component>());
-        for (const char* t : {"Camera", "VirtualCamera", "CameraController", "CameraImpulseSource", "CameraImpulseListener",
-                              "CameraBindRT"})
+        for (const char* t : {"Camera", "VirtualCamera", "CameraController", "CameraImpulseSource",
+                              "CameraImpulseListener", "CameraBindRT"})
             EXPECT_TRUE(onCamera.count(t)) << "the main camera lacks " << t;
         GameObject* canvas = GameObject::FindByName(c.canvas);
         ASSERT_NE(canvas, nullptr);
         auto present = TypeNames(GameObject::FindObjectsOfType<Component>(true));
-        std::vector<const char*> needed = {"Canvas", "AudioManager", "AudioMixerController", "BGMPlay", "EffectManager"};
-        if (c.hero) needed.insert(needed.end(), {"PlayerLevelManager", "UIButtonInteract", "SkillButtonOffsetController"});
+        std::vector<const char*> needed = {"Canvas", "AudioManager", "AudioMixerController", "BGMPlay",
+                                           "EffectManager"};
+        if (c.hero)
+            needed.insert(needed.end(), {"PlayerLevelManager", "ImitateController", "UIButtonInteract",
+                                         "SkillButtonOffsetController"});
         if (c.story) needed.insert(needed.end(), {"StoryManager", "TalkController", "CinematicBars"});
         for (const char* t : needed) EXPECT_TRUE(present.count(t)) << "no " << t;
         if (c.hero) {
@@ -442,7 +448,8 @@ TEST_F(ShippedScenesTest, EveryPanelAndEveryEffectKindInUseHasATemplate) {
 TEST_F(ShippedScenesTest, EverySpriteAndSoundPathInDataExists) {
     std::map<std::string, Json> sheets;
     int checked = 0;
-    for (auto& [file, j] : AssetJson({"scenes", "templates", "data", "animations", "tiles", "timelines", "dialogues"})) {
+    for (auto& [file, j] :
+         AssetJson({"scenes", "templates", "data", "animations", "tiles", "timelines", "dialogues"})) {
         std::vector<std::string> strings;
         CollectStrings(j, strings);
         for (const std::string& v : strings) {
@@ -609,24 +616,28 @@ TEST_F(ShippedScenesTest, AFallenSlimeCountsForTheSlimeHuntOnceItIsAccepted) {
 
 TEST_F(ShippedScenesTest, TheGamesTemplatesAndDataAssetsAreShipped) {
     const fs::path assets(MIMIC_ASSETS_DIR);
-    for (const char* name : {"DamagePop", "Bubble", "HUD", "LevelIcon", "BossTrigger", "Shop", "SpawnMarker", "WatchByDis",
-                             "Player", "Slime", "Caster", "Toad", "Bat", "Boss", "Bolt", "CasterBolt", "Crate", "Pot",
-                             "Barrel", "DebrisWood", "UIBranchButton"})
+    for (const char* name : {"DamagePop", "Bubble", "HUD", "LevelIcon", "BossTrigger", "Shop", "SpawnMarker",
+                             "WatchByDis", "Player", "Slime", "Caster", "Toad", "Bat", "Boss", "Bolt", "CasterBolt",
+                             "Crate", "Pot", "Barrel", "DebrisWood", "UIBranchButton"})
         EXPECT_TRUE(fs::exists(assets / "templates" / (std::string(name) + ".json"))) << name;
     struct Asset {
         const char* path;
         const char* type;
     };
-    for (const Asset& a : {Asset{"data/state/Hero.json", "PlayerDataDefine"}, Asset{"data/state/Slime.json", "StateDataDefine"},
-                           Asset{"data/skill/HeroSlash.json", "SkillDefine"}, Asset{"data/levels/LevelSettings.json", "LevelSettings"},
-                           Asset{"data/keys/HomeIntro.json", "ShowObjectKey"}, Asset{"data/quests/ArenaTrial.json", "QuestSO"},
-                           Asset{"data/quests/SlimeHunt.json", "QuestSO"}}) {
+    const Asset data[] = {{"data/state/Hero.json", "PlayerDataDefine"},
+                          {"data/state/Slime.json", "StateDataDefine"},
+                          {"data/skill/HeroSlash.json", "SkillDefine"},
+                          {"data/levels/LevelSettings.json", "LevelSettings"},
+                          {"data/keys/HomeIntro.json", "ShowObjectKey"},
+                          {"data/quests/ArenaTrial.json", "QuestSO"},
+                          {"data/quests/SlimeHunt.json", "QuestSO"}};
+    for (const Asset& a : data) {
         std::ifstream in(assets / a.path);
         ASSERT_TRUE(in) << a.path;
         EXPECT_EQ(Json::parse(in).value("type", ""), a.type) << a.path;
     }
-    for (const char* path : {"timelines/HomeIntro.json", "dialogues/Intro.json", "dialogues/Elder.json", "dialogues/Shop.json",
-                             "dialogues/EndChoice.json"})
+    for (const char* path : {"timelines/HomeIntro.json", "dialogues/Intro.json", "dialogues/Elder.json",
+                             "dialogues/Shop.json", "dialogues/EndChoice.json"})
         EXPECT_TRUE(fs::exists(assets / path)) << path;
     auto trial = AssetStore::Load<QuestSO>("data/quests/ArenaTrial.json");
     ASSERT_NE(trial, nullptr);
