@@ -23,7 +23,6 @@ SHEETS = [
     ("fx", 256, fx.build),
     ("props", 256, props.build),
     ("ui", 256, ui.build),
-    ("avatars", 128, story.build_avatars),
     ("pictures", 256, story.build_pictures),
 ]
 

@@ -162,11 +162,6 @@ def title_art():
     return c.outlined()
 
 
-def build_avatars(sheet):
-    for name, frame in AVATARS:
-        sheet.add(name, avatar(frame()))
-
-
 def build_pictures(sheet):
     sheet.add("End1", ending_leave())
     sheet.add("End2", ending_stay())

@@ -19,6 +19,7 @@
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
 #include "game/actors/actor.h"
+#include "game/actors/combat/imitate_data.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/die_trigger.h"
@@ -647,6 +648,17 @@ TEST_F(ShippedScenesTest, TheGamesTemplatesAndDataAssetsAreShipped) {
     EXPECT_EQ(trial->questDefine.reward, 50);
     std::ifstream key(assets / "templates/UIBranchButton.json");
     EXPECT_EQ(Json::parse(key).value("key", ""), "UIBranchButton");
+}
+
+TEST_F(ShippedScenesTest, EveryFormHasItsDrawnAvatarForTheHud) {
+    for (const char* form : {"hero", "slime", "caster", "toad", "bat", "boss"}) {
+        GameData::Cache::ImitateData data;
+        data.avatar = AssetStore::Load<Sprite>("sprites/" + std::string(form) + ".json#" + form + "_idle_0");
+        ASSERT_NE(data.avatar, nullptr) << form;
+        EXPECT_EQ(GameData::Cache::ImitateData::AvatarPicture(data),
+                  AssetStore::Load<Sprite>("sprites/ui.json#ui_avatar_" + std::string(form) + "_0"))
+            << form;
+    }
 }
 
 }  // namespace
