@@ -22,8 +22,7 @@ Rgb At(SDL_Surface* s, int x, int y) {
 }  // namespace
 
 // The interface demo: a settings panel over a paused game, driven by its input script (a click
-// on the toggle, arrow keys to the slider, a step right, up past the way to the title to Save; then
-// the mouse over Continue).
+// on the toggle, arrow keys to the slider, a step right, up to Save; then the mouse over Continue).
 TEST(UIDemoScene, ScreenshotShowsThePanelDrivenByKeysAndMouse) {
     auto shot = testing_support::ScratchDir("shot") / "uidemo.png";
     std::string cmd = std::string(MIMIC_BINARY) + " --headless --frames 30 --scene UIDemo --data " + MIMIC_ASSETS_DIR +
@@ -42,7 +41,7 @@ TEST(UIDemoScene, ScreenshotShowsThePanelDrivenByKeysAndMouse) {
     Rgb cont = At(s, 350, 162);
     EXPECT_GT(cont.b, cont.r + 30) << "Continue is under the mouse";
     int green = 0, lit = 0;
-    for (int y = 346; y < 378; ++y)
+    for (int y = 306; y < 338; ++y)
         for (int x = 464; x < 496; ++x) {
             Rgb p = At(s, x, y);
             green += p.g > p.r + 60;
@@ -64,6 +63,7 @@ TEST(UIDemoScene, ScreenshotShowsThePanelDrivenByKeysAndMouse) {
 #include "engine/ui/event_system.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/presentation/ui/ui_manager.h"
+#include "game/presentation/ui/ui_notice.h"
 
 class UIDemoFlow : public testing_support::WorldTest {
 protected:
@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(UIDemoFlow, SaveStacksTheSaveScreenAndContinueLetsTheGameRun) {
+TEST_F(UIDemoFlow, SaveStacksTheNoticeAndContinueLetsTheGameRun) {
     ASSERT_NE(engine::SceneManager::LoadSceneNow("UIDemo"), nullptr);
     Frames(30);  // the scene's own script leaves Save selected
     auto* es = engine::ui::EventSystem::current();
@@ -94,9 +94,9 @@ TEST_F(UIDemoFlow, SaveStacksTheSaveScreenAndContinueLetsTheGameRun) {
     Frames(10);
     UIBase* top = UIManager::instance().getTopUI();
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->gameObject()->name(), "SaveMenu");
-    for (int i = 0; i < 5 && Selected() != "Back"; ++i) es->Navigate(engine::ui::MoveDirection::Down);
-    ASSERT_EQ(Selected(), "Back");
+    EXPECT_EQ(top->gameObject()->name(), "NoticePanel");
+    EXPECT_EQ(top->GetComponent<UINotice>()->text->text, "游戏已保存。") << "the notice text in the default language";
+    EXPECT_EQ(Selected(), "OK");
     es->Submit();
     Frames(2);
     EXPECT_EQ(UIManager::instance().getTopUI()->gameObject()->name(), "APanel");
