@@ -113,6 +113,8 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     ASSERT_TRUE(r.Until("ToLevelSelect", 900, [&] { return r.Scene() == "LevelSelect" || r.Scene() == "Level1"; }));
     if (e2e::kLevelDriverIsStub) {
         r.ExpectNoErrorLine();
+        std::printf("[e2e] the run to the level select took %.1f s of wall time over %d frames\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), r.frame());
         GTEST_SKIP() << "the level driver is not merged yet; the run stops at the level select";
     }
     for (const std::string level : {"Level1", "Level2", "Level3"}) {
