@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/lifecycle.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor.h"
+#include "game/actors/ai/ai_input_handler.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/framework/msg_core.h"
@@ -85,6 +87,85 @@ TEST_F(ControlProofTest, KeysWalkAttackFireChannelAndLock) {
     EXPECT_TRUE(seen[3].count("Skill")) << "2 fires the bolt";
     EXPECT_TRUE(seen[4].count("SkillLoop")) << "K held channels";
     EXPECT_EQ(active, (std::vector<bool>{true, false})) << "L locks, then unlocks";
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped Arena's monsters, their watchers, a pillar and the nook, with the hero walked by keys.
+TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch) {
+    GameObject* heroObject = GameObject::FindWithTag("Player");
+    ASSERT_NE(heroObject, nullptr);
+    auto* hero = heroObject->GetComponent<Actor>();
+    // Switched off as a level's generator leaves them: the watchers wake every one.
+    std::vector<GameObject*> monsters;
+    for (const char* name : {"Slime", "Caster", "Toad", "Bat", "Boss"}) {
+        GameObject* m = GameObject::FindByName(name);
+        ASSERT_NE(m, nullptr) << name;
+        ASSERT_NE(GameObject::FindByName(std::string("WatchByDis-") + name), nullptr) << name;
+        m->GetComponent<Input::InputHandler>()->Working(false);
+        m->SetActive(false);
+        monsters.push_back(m);
+    }
+    Frames(4);
+    for (GameObject* m : monsters) {
+        EXPECT_TRUE(m->activeSelf()) << m->name();
+        if (auto* steering = m->GetComponent<Input::AIInputHandler>()) EXPECT_TRUE(steering->_working) << m->name();
+    }
+    // The slime alone from here; the wave stays shut.
+    GameObject::FindByName("Wave")->SetActive(false);
+    for (size_t i = 1; i < monsters.size(); ++i) engine::Destroy(monsters[i]);
+    GameObject* slime = monsters[0];
+    auto* ai = slime->GetComponent<Input::NormalEnemyAI>();
+    ASSERT_NE(ai, nullptr);
+    for (int f = 0; f < 400 && hero->StateMachine().CurrentState()->StateName == "Wait"; ++f) Frames(1);
+    // The hero below the nook, the slime behind the pillar.
+    heroObject->setPosition({14, 4, 0});
+    slime->setPosition({9, 5.5f, 0});
+    ai->_target.reset();
+    ai->_targetLastPos = {};
+    ai->curExitDuration = 0;
+
+    auto hold = [](Json& events, const char* k, int from, int to) {
+        events.push_back({{"frame", from}, {"control", std::string("<Keyboard>/") + k}, {"value", 1}});
+        events.push_back({{"frame", to}, {"control", std::string("<Keyboard>/") + k}, {"value", 0}});
+    };
+    // Out from behind the pillar and up; down and round the nook's wall into it; out again.
+    Json events = Json::array();
+    hold(events, "a", 10, 40);
+    hold(events, "w", 40, 120);
+    hold(events, "s", 200, 270);
+    hold(events, "d", 270, 340);
+    hold(events, "w", 340, 400);
+    hold(events, "a", 400, 435);
+    hold(events, "d", 500, 545);
+    hold(events, "s", 545, 600);
+    ASSERT_TRUE(input::InputScript::Play(Json{{"events", events}}));
+
+    const Vec2 pillar{11, 6}, pillarHalf{0.5f, 1};
+    bool seenEarly = false, overPillar = false, intoPillar = false, lost = false, searched = false, foundAgain = false;
+    bool chased = false;
+    for (int f = 0; f < 660; ++f) {
+        Frames(1);
+        const Vec3 p = slime->position();
+        // The slime's box: 0.6 wide, 0.45 tall above its feet.
+        intoPillar = intoPillar || (std::abs(p.x - pillar.x) < pillarHalf.x + 0.3f - 0.05f &&
+                                    p.y + 0.45f > pillar.y - pillarHalf.y + 0.05f && p.y < pillar.y + pillarHalf.y - 0.05f);
+        if (f < 90) seenEarly = seenEarly || ai->_target;
+        if (std::abs(p.x - pillar.x) < pillarHalf.x && p.y > pillar.y + pillarHalf.y - 0.05f) overPillar = true;
+        if (f < 300 && ai->_target == heroObject) chased = true;
+        if (f >= 280 && f < 500 && chased && !ai->_target && ai->_targetLastPos != Vec2{0, 0}) lost = true;
+        if (lost && !ai->_target && ai->_RefractingPos != Vec2{0, 0}) searched = true;
+        if (f >= 540 && ai->_target == heroObject) foundAgain = true;
+    }
+    EXPECT_FALSE(seenEarly) << "the pillar hides the hero at the start";
+    EXPECT_TRUE(chased);
+    EXPECT_TRUE(overPillar) << "round the pillar's top";
+    EXPECT_FALSE(intoPillar);
+    EXPECT_TRUE(lost) << "the nook's wall hides the hero; its last seen point is kept";
+    EXPECT_TRUE(searched) << "at that point the ring search runs";
+    EXPECT_TRUE(foundAgain) << "out of the nook the hero is seen again";
 }
 
 }  // namespace
