@@ -118,7 +118,7 @@ bool AIInputHandler::SkillAction() {
 }
 
 void AIInputHandler::DetectObstacles() {
-    _obstacles = engine::Physics2D::OverlapCircleAll(GetCenterPos(), std::max(0.0f, _detectObstacleRange), _obstacleLayer);
+    engine::Physics2D::OverlapCircleAll(GetCenterPos(), std::max(0.0f, _detectObstacleRange), _obstacleLayer, _obstacles);
 }
 
 void AIInputHandler::UpdateDanger() {
