@@ -16,6 +16,14 @@
 #include "game/framework/Localization/language_manager.h"
 #include "game/framework/msg_core.h"
 #include "game/presentation/ui/ui_manager.h"
+#include "game/presentation/ui/cinematic_bars.h"
+#include "game/actors/input/player_input_handler.h"
+#include "game/gamedata/persist_manager.h"
+#include "game/story/story_manager.h"
+#include "game/story/story_trigger.h"
+#include "engine/core/time.h"
+#include "engine/story/dialogue_runner.h"
+#include "engine/story/timeline_player.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -111,7 +119,9 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
     Frames(4);
     for (GameObject* m : monsters) {
         EXPECT_TRUE(m->activeSelf()) << m->name();
-        if (auto* steering = m->GetComponent<Input::AIInputHandler>()) EXPECT_TRUE(steering->_working) << m->name();
+        if (auto* steering = m->GetComponent<Input::AIInputHandler>()) {
+            EXPECT_TRUE(steering->_working) << m->name();
+        }
     }
     // The slime alone from here; the wave stays shut.
     GameObject::FindByName("Wave")->SetActive(false);
@@ -166,6 +176,110 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
     EXPECT_TRUE(lost) << "the nook's wall hides the hero; its last seen point is kept";
     EXPECT_TRUE(searched) << "at that point the ring search runs";
     EXPECT_TRUE(foundAgain) << "out of the nook the hero is seen again";
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped Home on a fresh save: its intro, skipped or left to end, through the shipped keys.
+class HomeProofTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UseRealAssets();
+        input::InputSystem::Reset();
+        GameData::Cache::PlayCacheManage::ResetForTests();
+        GameData::Persistent::PersistManager::ResetForTests();
+        MsgCore<float>::ClearForTests();
+        MsgCore<bool>::ClearForTests();
+        UIManager::ResetForTests();
+        LanguageManager::ResetForTests();
+        render::Shutdown();
+        ASSERT_TRUE(render::Init({true, 960, 540, "proof"}));
+        ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    }
+    void TearDown() override {
+        input::InputScript::Stop();
+        MsgCore<bool>::ClearForTests();
+        WorldTest::TearDown();
+        Time::setTimeScale(1);
+        UIManager::ResetForTests();
+        GameData::Cache::PlayCacheManage::ResetForTests();
+        GameData::Persistent::PersistManager::ResetForTests();
+        LanguageManager::ResetForTests();
+        render::ClearMaterialCache();
+        render::Shutdown();
+    }
+    static Json Press(int frame, const char* key) {
+        return Json::array({Json{{"frame", frame}, {"control", std::string("<Keyboard>/") + key}, {"value", 1}},
+                            Json{{"frame", frame + 2}, {"control", std::string("<Keyboard>/") + key}, {"value", 0}}});
+    }
+};
+
+TEST_F(HomeProofTest, IntroPlaysWithInputOffAndEscapeThenEnterEndsItAsItsEnd) {
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "to its end");
+        if (!skip) {
+            GameData::Persistent::PersistManager::ResetForTests();
+            ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+        }
+        GameObject* heroObject = nullptr;
+        for (int f = 0; f < 30 && !heroObject; ++f) {
+            Frames(1);
+            heroObject = GameObject::FindWithTag("Player");
+        }
+        ASSERT_NE(heroObject, nullptr);
+        auto* input = heroObject->GetComponent<PlayerInputHandler>();
+        ASSERT_NE(input, nullptr);
+        StoryTrigger* trigger = nullptr;
+        for (StoryTrigger* t : GameObject::FindObjectsOfType<StoryTrigger>(true))
+            if (t->gameObject()->name() == "IntroTrigger") trigger = t;
+        ASSERT_NE(trigger, nullptr);
+        int ends = 0;
+        trigger->onEnd.AddListener([&ends] { ++ends; });
+        Frames(90);
+        StoryManager* story = StoryManager::instance.get();
+        ASSERT_NE(story, nullptr);
+        ASSERT_TRUE(story->isShowing);
+        EXPECT_FALSE(input->_working) << "input is off while the intro plays";
+        auto* bars = GameObject::FindByName("Canvas/CinematicBars")->GetComponent<CinematicBars>();
+        EXPECT_GE(bars->_topBar->sizeDelta.y, bars->height) << "the bars are in";
+        GameObject* skipButton = story->_skipButton.get();
+        ASSERT_NE(skipButton, nullptr);
+        EXPECT_TRUE(skipButton->activeSelf());
+        auto* director = GameObject::FindByName("HomeIntroPlayer")->GetComponent<story::TimelinePlayer>();
+
+        if (skip) {
+            // Escape is the Skip action: the panel opens and game time stops; Enter confirms.
+            Json events = Press(5, "escape");
+            for (auto& e : Press(60, "enter")) events.push_back(e);
+            ASSERT_TRUE(input::InputScript::Play(Json{{"events", events}}));
+            Frames(20);
+            UIBase* panel = UIManager::instance().getTopUI();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->gameObject()->name(), "SkipStoryPanel");
+            EXPECT_EQ(Time::timeScale(), 0);
+            EXPECT_TRUE(story->isShowing);
+            Frames(60);
+            EXPECT_EQ(UIManager::instance().getTopUI(), nullptr) << "Enter pressed Yes and the panel closed";
+            EXPECT_EQ(Time::timeScale(), 1);
+        } else {
+            for (int f = 0; f < 60 * 30 && story->isShowing; ++f) {
+                if (auto* runner = GameObject::FindByName("ElderTalk")->GetComponent<story::DialogueRunner>();
+                    runner->isRunning() && f % 20 == 0)
+                    runner->StopDialogue();  // the player would read and answer; here the talk ends
+                Frames(1);
+            }
+        }
+        EXPECT_FALSE(story->isShowing);
+        EXPECT_EQ(director->state(), story::PlayState::Stopped);
+        EXPECT_TRUE(input->_working) << "input is on again";
+        EXPECT_FALSE(skipButton->activeSelf());
+        Frames(60);
+        EXPECT_LE(bars->_topBar->sizeDelta.y, 0) << "the bars are out";
+        EXPECT_EQ(ends, 1) << "the end event, once";
+    }
 }
 
 }  // namespace
