@@ -81,8 +81,9 @@ Vec2 Collider2D::ClosestPoint(Vec2 position) const {
     float best = std::numeric_limits<float>::infinity();
     Vec2 closest = position;
     const auto& fixtures = binding_.fixtures;
-    bool enabled = true;
-    for (b2Fixture* f : fixtures) enabled = enabled && f->GetBody()->IsEnabled();
+    // The broad phase holds the fixtures of enabled bodies only (they all sit on one body).
+    const bool enabled = binding_.body && !fixtures.empty() && fixtures.front()->GetBody() == binding_.body &&
+                         binding_.body->IsEnabled();
     if (fixtures.size() > kWalkAllShapes && enabled && std::isfinite(position.x) && std::isfinite(position.y)) {
         // Walls hold thousands of boxes: test only those in a square around the point, growing it
         // until the nearest found lies within it (every box outside is farther). The result is

@@ -26,7 +26,8 @@ std::vector<Collider2D*>& Scratch() {
 }
 
 bool Accepts(const Collider2D* c, LayerMask mask) {
-    return PhysicsSystem::IsLive(c) && mask.Contains(c->gameObject()->layer()) &&
+    // The layer first: a wide query meets many fixtures of other layers (a wall's boxes).
+    return c && c->gameObject() && mask.Contains(c->gameObject()->layer()) && PhysicsSystem::IsLive(c) &&
            (PhysicsSystem::Get().queriesHitTriggers || !c->isTrigger);
 }
 
