@@ -7,6 +7,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
+#include "engine/input/on_screen_stick.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw.h"
 #include "engine/scene/scene_manager.h"
@@ -249,6 +250,19 @@ TEST_F(HomeProofTest, IntroPlaysWithInputOffAndEscapeThenEnterEndsItAsItsEnd) {
         ASSERT_NE(skipButton, nullptr);
         EXPECT_TRUE(skipButton->activeSelf());
         auto* director = GameObject::FindByName("HomeIntroPlayer")->GetComponent<story::TimelinePlayer>();
+        if (skip) {
+            // The joystick's drags reach the bus after the stick has moved.
+            GameObject* stick = GameObject::FindByName("Canvas/HUD/Joystick");
+            ASSERT_NE(stick, nullptr);
+            int stickAt = -1, receiverAt = -1, i = 0;
+            for (Component* c : stick->GetComponents<Component>()) {
+                if (dynamic_cast<input::OnScreenStick*>(c)) stickAt = i;
+                if (dynamic_cast<ScreenPointerReciver*>(c)) receiverAt = i;
+                ++i;
+            }
+            EXPECT_GE(stickAt, 0);
+            EXPECT_GT(receiverAt, stickAt);
+        }
 
         if (skip) {
             // Escape is the Skip action: the panel opens and game time stops; Enter confirms.
