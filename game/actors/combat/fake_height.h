@@ -31,6 +31,8 @@ public:
     void SlowDownGroundVelocity(float divisionFactor);
     void Destroy(float timeToDestruction);
     void GroundHit();
+    // False when its body or shadow is missing: it never moves.
+    bool Usable() const { return _usable; }
 
     void Awake() override;
     void Update() override;

@@ -131,6 +131,8 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
         ai->Working(false);
     }
     PlayCacheManage::Cache().criticalRate = 0;
+    // The arrival holds the hero in "Wait" for 3 s, from 0.1 s after the start.
+    ASSERT_TRUE(FramesUntil([&] { return Time::time() > 0.2 && Current(hero) != "Wait"; }, 240));
 
     // Skill_0 in front of the slime: hurt, pushed away, with a number and the hit sound.
     Place(hero, {4, 4.5f, 0});
@@ -195,14 +197,16 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathReloadsTheArena) {
     Frames(10);
     EXPECT_EQ(hooks, 1);
 
-    // Skill_3 spawns its burst at the channel's end, not before.
+    // Skill_3 spawns the imitation catcher at the channel's end, not before; it rides on the hero.
     Place(hero, {3, 4, 0});
     ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 60));
     input->skills[3]->Excute();
     Frames(30);
-    EXPECT_EQ(Count("Burst(Clone)"), 0);
+    EXPECT_EQ(GameObject::FindByName("ImitateHandler(Clone)"), nullptr);
     EXPECT_EQ(Current(hero), "SkillLoop");
-    ASSERT_TRUE(FramesUntil([&] { return Count("Burst(Clone)") == 1; }, 90));
+    ASSERT_TRUE(FramesUntil([&] { return GameObject::FindByName("ImitateHandler(Clone)") != nullptr; }, 90));
+    Frames(1);
+    EXPECT_EQ(GameObject::FindByName("ImitateHandler(Clone)")->parent(), hero->gameObject());
 
     // The hero's death: the death panel holds time; once it closes, 3 s later the arena comes back
     // with a fresh run cache.

@@ -116,6 +116,9 @@ TEST_F(ArenaTest, HeroAndMonstersFightThroughTheirStates) {
     auto* bat = ActorNamed<Enemy>("Bat");
     ASSERT_TRUE(hero && slime && toad && bat);
     EXPECT_TRUE(hero->CompareTag("Player"));
+    // The arrival holds the hero in "Wait" for 3 s, from 0.1 s after the start.
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Wait"; }, 30));
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) != "Wait"; }, 240));
     EffectManager* effects = EffectManager::instance.get();
     ASSERT_NE(effects, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return effects->_loadHandle && effects->_loadHandle->isDone(); }, 200))
@@ -196,13 +199,15 @@ TEST_F(ArenaTest, HeroAndMonstersFightThroughTheirStates) {
     EXPECT_EQ(contacts->exits, contacts->enters);
 
     // The hero's death opens the death panel and stops the game; the run cache keeps the last health.
+    const auto before = GameData::Cache::PlayCacheManage::Cache().hp;  // the monsters' own hits count too
+    ASSERT_GT(before, 5);
     hero->Damage(slime, 5, 0);
-    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, 25);
+    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, before - 5);
     hero->Damage(slime, 999, 0);
     ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
     EXPECT_EQ(UIManager::instance().getTopUI()->gameObject()->name(), "DeadPanel");
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, 25);
+    EXPECT_EQ(GameData::Cache::PlayCacheManage::Cache().hp, before - 5);
     hero->Damage(slime, 999, 0);
     EXPECT_EQ(UIManager::instance().openedUI.size(), 1u) << "a hit on the dead opens nothing";
     Frames(2);

@@ -15,6 +15,8 @@
 #include "engine/ui/button.h"
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
+#include "game/actors/actor.h"
+#include "game/actors/core/state_data_holder.h"
 #include "game/actors/input_handler.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/template.h"
@@ -203,9 +205,21 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->GetComponent<Exit>()->toPos, "FromArena");
     EXPECT_FALSE(exit->activeSelf());
-    Frames(60 * 20);
+    // This run watches the wave's clock, and nothing may stop time before it runs out: the idle hero
+    // is kept alive (the monsters' jumps and flashes would fell it and open the death panel), and a
+    // level-up panel (the monsters' blows also fell each other, which feeds the hero experience) is
+    // closed at once.
+    Ref<Actor> hero(GameObject::FindWithTag("Player")->GetComponent<Actor>());
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            if (Actor* h = hero.get()) h->DataHolder()->BaseData().HP = h->DataHolder()->BaseData().maxHP;
+            if (UIManager::instance().getTopUI()) UIManager::instance().closeAll();
+        }
+    };
+    run(60 * 20);
     EXPECT_FALSE(exit->activeSelf()) << "the wave still runs";
-    Frames(60 * 14);
+    run(60 * 14);
     EXPECT_TRUE(exit->activeSelf()) << "the wave's end shows the exit";
     ExpectNoErrors(log, "Arena");
 }

@@ -1,0 +1,186 @@
+#include "game/actors/skills/flash_skill.h"
+
+#include <cmath>
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/reflect/registry.h"
+#include "engine/scene/scene_builder.h"
+#include "game/actors/abstractr_actor.h"
+#include "game/actors/combat/fake_height.h"
+#include "game/actors/player.h"
+#include "game/actors/skills/skill.h"
+#include "game/presentation/effects/effect_manager.h"
+
+namespace {
+
+constexpr float kDefaultStep = 1.0f / 60.0f;
+constexpr float kArrived = 0.1f;
+constexpr float kDropVelocity = -100.0f;
+
+float Distance2(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+void ShowAt(EffectEnum kind, engine::Vec3 at) {
+    if (kind == EffectEnum::Null) return;
+    if (EffectManager* effects = EffectManager::instance.get()) effects->ShowEffect(kind, at);
+}
+
+}  // namespace
+
+// Teleport -----------------------------------------------------------------------------------
+
+AbstractrActor* FlashToTargetSkill::FiringActor() const {
+    if (selfSrc) return nullptr;
+    FireSkillActorHolder* holder = _actorHolder.get();
+    return holder ? holder->actor.get() : nullptr;
+}
+
+void FlashToTargetSkill::Setup() {
+    if (selfSrc) {
+        _moveSrcTarget.reset(gameObject());
+    } else {
+        _actorHolder.reset(GetComponent<FireSkillActorHolder>());
+        AbstractrActor* actor = FiringActor();
+        _moveSrcTarget.reset(actor ? actor->gameObject() : nullptr);
+    }
+    toPosition = toPosition + toPositionOffset;
+}
+
+void FlashToTargetSkill::Flash() {
+    if (!_moveSrcTarget) Setup();
+    if (!_moveSrcTarget) return;
+    if (preWarring) engine::Instantiate(*preWarring, toPosition);
+    StartRoutine(FlashAction());
+}
+
+engine::Routine FlashToTargetSkill::FlashAction() {
+    co_await engine::WaitForSeconds{warringSeconds};
+    if (engine::GameObject* mover = _moveSrcTarget.get()) ShowAt(fireEffect, mover->position());
+    co_await engine::WaitRoutine{StartRoutine(ToPositionWay())};
+    ShowAt(endEffect, toPosition);
+    if (waitEffectSeconds > 0) co_await engine::WaitForSeconds{waitEffectSeconds};
+    // A fallen actor stays down.
+    if (AbstractrActor* actor = FiringActor(); actor && !actor->IsDead()) actor->ChgState("Idle");
+    endTrigger.Invoke();
+}
+
+engine::Routine FlashToTargetSkill::ToPositionWay() {
+    co_await engine::NextFrame{};
+    if (engine::GameObject* mover = _moveSrcTarget.get()) mover->setPosition(toPosition);
+}
+
+void FlashToTargetSkill::DestoryActor() {
+    if (AbstractrActor* actor = FiringActor()) engine::Destroy(actor->gameObject());
+}
+
+void FlashToPlayerSkill::Setup() {
+    FlashToTargetSkill::Setup();
+    if (auto* hero = engine::GameObject::FindObjectOfType<StateMachine::Player>())
+        toPosition = hero->gameObject()->position() + toPositionOffset;
+}
+
+// Jump ---------------------------------------------------------------------------------------
+
+float JumpToPlayerSkill::CalcJumpTime(float vertical, float gravity, float dt) {
+    if (!(dt > 0)) dt = kDefaultStep;
+    if (gravity == 0) {
+        engine::Log::Error("JumpToPlayerSkill: a gravity of 0 never brings the jump down");
+        return 0;
+    }
+    const float step = std::fabs(gravity) * dt;
+    int steps = 0;
+    // The cap ends the count where a step is too small to lower the speed any more.
+    for (float speed = vertical; speed > 0 && steps < kMaxJumpSteps; speed -= step) ++steps;
+    return static_cast<float>(steps) * dt;
+}
+
+float JumpToPlayerSkill::CalcJumpTime(float vertical, float gravity) {
+    return CalcJumpTime(vertical, gravity, engine::Time::deltaTime());
+}
+
+void JumpToPlayerSkill::Setup() {
+    FlashToPlayerSkill::Setup();
+    _fakeHeightObject.reset();
+    AbstractrActor* actor = FiringActor();
+    auto* fake = actor ? actor->gameObject()->GetComponent<FakeHeightObject>() : nullptr;
+    engine::GameObject* mover = _moveSrcTarget.get();
+    if (!fake || !fake->Usable() || !mover) return;  // no arc: the move teleports
+    if (!(fake->gravity < 0) || !(verticalVelocity > 0)) {
+        engine::Log::Error("JumpToPlayerSkill on " + gameObject()->path() + " needs gravity below 0 (" +
+                           std::to_string(fake->gravity) + ") and verticalVelocity above 0 (" +
+                           std::to_string(verticalVelocity) + "); it teleports");
+        return;
+    }
+    const float jumpTime = CalcJumpTime(verticalVelocity, fake->gravity);
+    const engine::Vec3 d = toPosition - mover->position();
+    const float length3 = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const engine::Vec2 dir = length3 <= 1e-5f ? engine::Vec2{0, 0} : engine::Vec2{d.x / length3, d.y / length3};
+    _groundVelocity = jumpTime > 0 ? Distance2(mover->position(), toPosition) / jumpTime : 0;
+    fake->Initialize({dir.x * _groundVelocity, dir.y * _groundVelocity}, verticalVelocity);
+    fake->running = false;
+    _fakeHeightObject.reset(fake);
+}
+
+engine::Routine JumpToPlayerSkill::ToPositionWay() {
+    if (!_fakeHeightObject) {
+        co_await engine::NextFrame{};
+        if (engine::GameObject* mover = _moveSrcTarget.get()) mover->setPosition(toPosition);
+        co_return;
+    }
+    engine::Ref<AbstractrActor> actor(FiringActor());
+    if (!actor || actor->IsDead()) co_return;
+    engine::GameObject* body = actor->gameObject();
+    engine::Ref<engine::Collider2D> collider(body->GetComponent<engine::Collider2D>());
+    engine::Ref<engine::GameObject> hitBox;
+    for (const auto& child : body->children())
+        if (child->name() == hitBoxName) {
+            hitBox.reset(child.get());
+            break;
+        }
+    _fakeHeightObject->running = true;
+    if (collider) collider->setEnabled(false);
+    if (hitBox) hitBox->SetActive(false);
+    for (;;) {
+        FakeHeightObject* fake = _fakeHeightObject.get();
+        if (!actor || !fake) co_return;  // gone: nothing left to land
+        if (fake->isGrounded) {
+            // A fallen actor keeps its colliders off.
+            if (!actor->IsDead()) {
+                if (engine::GameObject* h = hitBox.get()) h->SetActive(true);
+                if (engine::Collider2D* c = collider.get()) c->setEnabled(true);
+            }
+            co_return;
+        }
+        if (engine::GameObject* mover = _moveSrcTarget.get();
+            mover && Distance2(mover->position(), toPosition) <= kArrived) {
+            fake->groundVelocity = {0, 0};
+            fake->verticalVelocity = kDropVelocity;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+// Registration -------------------------------------------------------------------------------
+
+MIMIC_REGISTER(FlashToTargetSkill) {
+    type.field("preWarring", &FlashToTargetSkill::preWarring)
+        .field("warringSeconds", &FlashToTargetSkill::warringSeconds)
+        .field("selfSrc", &FlashToTargetSkill::selfSrc)
+        .field("toPosition", &FlashToTargetSkill::toPosition)
+        .field("toPositionOffset", &FlashToTargetSkill::toPositionOffset)
+        .field("fireEffect", &FlashToTargetSkill::fireEffect)
+        .field("endEffect", &FlashToTargetSkill::endEffect)
+        .field("endTrigger", &FlashToTargetSkill::endTrigger)
+        .field("waitEffectSeconds", &FlashToTargetSkill::waitEffectSeconds)
+        .method("Setup", &FlashToTargetSkill::Setup)
+        .method("Flash", &FlashToTargetSkill::Flash)
+        .method("DestoryActor", &FlashToTargetSkill::DestoryActor);
+}
+MIMIC_REGISTER(FlashToPlayerSkill) { type.base<FlashToTargetSkill>(); }
+MIMIC_REGISTER(JumpToPlayerSkill) {
+    type.base<FlashToPlayerSkill>()
+        .field("verticalVelocity", &JumpToPlayerSkill::verticalVelocity)
+        .field("hitBoxName", &JumpToPlayerSkill::hitBoxName);
+}
