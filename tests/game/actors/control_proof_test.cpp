@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,7 +147,11 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
     GameObject* slime = monsters[0];
     auto* ai = slime->GetComponent<Input::NormalEnemyAI>();
     ASSERT_NE(ai, nullptr);
-    for (int f = 0; f < 400 && hero->StateMachine().CurrentState()->StateName == "Wait"; ++f) Frames(1);
+    // The arrival's hold ("Wait", from 0.1 s after the start) ends before the keys.
+    auto state = [hero] { return hero->StateMachine().CurrentState()->StateName; };
+    for (int f = 0; f < 30 && state() != "Wait"; ++f) Frames(1);
+    for (int f = 0; f < 400 && state() == "Wait"; ++f) Frames(1);
+    ASSERT_NE(state(), "Wait");
     // The hero below the nook, the slime behind the pillar.
     heroObject->setPosition({14, 4, 0});
     slime->setPosition({9, 5.5f, 0});
@@ -154,38 +159,51 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
     ai->_targetLastPos = {};
     ai->curExitDuration = 0;
 
-    auto hold = [](Json& events, const char* k, int from, int to) {
-        events.push_back({{"frame", from}, {"control", std::string("<Keyboard>/") + k}, {"value", 1}});
-        events.push_back({{"frame", to}, {"control", std::string("<Keyboard>/") + k}, {"value", 0}});
-    };
-    // Out from behind the pillar and up; down and round the nook's wall into it; out again.
-    Json events = Json::array();
-    hold(events, "a", 10, 40);
-    hold(events, "w", 40, 120);
-    hold(events, "s", 200, 270);
-    hold(events, "d", 270, 340);
-    hold(events, "w", 340, 400);
-    hold(events, "a", 400, 435);
-    hold(events, "d", 500, 545);
-    hold(events, "s", 545, 600);
-    ASSERT_TRUE(input::InputScript::Play(Json{{"events", events}}));
-
     const Vec2 pillar{11, 6}, pillarHalf{0.5f, 1};
     bool seenEarly = false, overPillar = false, intoPillar = false, lost = false, searched = false, foundAgain = false;
     bool chased = false;
-    for (int f = 0; f < 660; ++f) {
+    int leg = 0;
+    auto step = [&] {
         Frames(1);
         const Vec3 p = slime->position();
         // The slime's box: 0.6 wide, 0.45 tall above its feet.
         intoPillar = intoPillar || (std::abs(p.x - pillar.x) < pillarHalf.x + 0.3f - 0.05f &&
                                     p.y + 0.45f > pillar.y - pillarHalf.y + 0.05f && p.y < pillar.y + pillarHalf.y - 0.05f);
-        if (f < 90) seenEarly = seenEarly || ai->_target;
         if (std::abs(p.x - pillar.x) < pillarHalf.x && p.y > pillar.y + pillarHalf.y - 0.05f) overPillar = true;
-        if (f < 300 && ai->_target == heroObject) chased = true;
-        if (f >= 280 && f < 500 && chased && !ai->_target && ai->_targetLastPos != Vec2{0, 0}) lost = true;
+        if (leg == 1) seenEarly = seenEarly || ai->_target;
+        if (leg <= 4 && ai->_target == heroObject) chased = true;
+        if (leg >= 6 && leg <= 8 && chased && !ai->_target && ai->_targetLastPos != Vec2{0, 0}) lost = true;
         if (lost && !ai->_target && ai->_RefractingPos != Vec2{0, 0}) searched = true;
-        if (f >= 540 && ai->_target == heroObject) foundAgain = true;
-    }
+        if (leg >= 9 && ai->_target == heroObject) foundAgain = true;
+    };
+    // Each leg holds a key until the hero gets where it goes, or stands for a while.
+    auto walk = [&](const char* k, const std::function<bool(Vec3)>& there) {
+        ++leg;
+        const std::string control = std::string("<Keyboard>/") + k;
+        ASSERT_TRUE(input::InputScript::Play(Json{{"events", {{{"frame", 0}, {"control", control}, {"value", 1}}}}}));
+        for (int f = 0; f < 180 && !there(heroObject->position()); ++f) step();
+        ASSERT_TRUE(there(heroObject->position())) << "leg " << leg;
+        ASSERT_TRUE(input::InputScript::Play(Json{{"events", {{{"frame", 0}, {"control", control}, {"value", 0}}}}}));
+        step();
+    };
+    auto stand = [&](int frames) {
+        ++leg;
+        for (int f = 0; f < frames; ++f) step();
+    };
+    // Out from behind the pillar and up, where the slime sees the hero and comes round the pillar.
+    walk("a", [](Vec3 p) { return p.x <= 12.2f; });
+    walk("w", [](Vec3 p) { return p.y >= 8.2f; });
+    stand(90);
+    // Down, along under the nook and up into it behind its lip: lost, then searched for.
+    walk("s", [](Vec3 p) { return p.y <= 3.9f; });
+    walk("d", [](Vec3 p) { return p.x >= 16.6f; });
+    walk("w", [](Vec3 p) { return p.y >= 7.7f; });
+    walk("a", [](Vec3 p) { return p.x <= 14.6f; });
+    stand(120);
+    // Out again.
+    walk("d", [](Vec3 p) { return p.x >= 17.1f; });
+    walk("s", [](Vec3 p) { return p.y <= 5.2f; });
+    stand(30);
     EXPECT_FALSE(seenEarly) << "the pillar hides the hero at the start";
     EXPECT_TRUE(chased);
     EXPECT_TRUE(overPillar) << "round the pillar's top";
