@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.sheet import Sheet  # noqa: E402
-from art import hero, monsters, boss, tiles, fx, props, ui, catalog  # noqa: E402
+from art import hero, monsters, boss, tiles, fx, props, ui, story, catalog  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "sprites")
@@ -23,6 +23,7 @@ SHEETS = [
     ("fx", 256, fx.build),
     ("props", 256, props.build),
     ("ui", 256, ui.build),
+    ("pictures", 256, story.build_pictures),
 ]
 
 

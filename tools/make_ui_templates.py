@@ -229,7 +229,8 @@ def hud():
     group_id = ids()
     skills = node("SkillButtons", group_id, [STRETCH], buttons)
     action = node("ActionButton", ids(), [at([1, 0], [120, 120], [-60, 470], [1, 0]), image("ui_skill_frame_0"),
-                                          {"type": "OnScreenButton", "fields": {"controlPath": "<Gamepad>/buttonSouth"}}],
+                                          {"type": "OnScreenButton", "fields": {"controlPath": "<Gamepad>/buttonSouth"}},
+                                          {"type": "UIButtonInteract"}],
                   [node("Icon", ids(), [rect([0, 0], [1, 1], [0.5, 0.5], [-40, -40], [0, 0]),
                                         image("ui_icon_action_0", preserveAspect=True)])])
 
@@ -377,10 +378,25 @@ def achievement_panel():
         children.append(node("StoryEnd%d" % (i + 1), ids(), [at([0.5, 1], [300, 300], [-170 + i * 340, -290], [0.5, 1]),
                                                              {"type": "UIBindStoryEnd", "fields": {
                                                                  "image": pic, "storyEndIndex": i, "text": txt}}], [
-            node("Picture", pic, [at([0.5, 1], [200, 200], [0, 0], [0.5, 1]), image("ui_card_0")]),
+            node("Picture", pic, [at([0.5, 1], [288, 192], [0, 0], [0.5, 1]),
+                                  {"type": "Image", "fields": {"sprite": "sprites/pictures.json#End%d" % (i + 1)}}]),
             label(ids, "Name", at([0.5, 0], [300, 80], [0, 0], [0.5, 0]), "???", 28, oid=txt, color=[1, 1, 1, 1])]))
     children.append(close_button(ids, 40))
     write("AchievementPanel", panel_root("AchievementPanel", ids, [900, 760], children))
+
+
+def map_menu():
+    """The map view: the map camera draws over the level while this panel is open (UIMapReset)."""
+    ids = Ids()
+    root = node("MapMenu", ids(), [STRETCH, {"type": "UIBase", "fields": {"uIPauseType": "Hide", "isCache": False}},
+                                   {"type": "CanvasGroup"},
+                                   {"type": "UIMapReset", "fields": {"mapCamera": "templates/MapCamera.json"}},
+                                   {"type": "UIDefaultSelect", "fields": {"selectChildFirst": True}}], [
+        label(ids, "Title", at([0.5, 1], [600, 80], [0, -30], [0.5, 1]), "Map", 54, color=[1, 0.92, 0.7, 1],
+              path="UI/Map"),
+        close_button(ids, 40),
+    ])
+    write("MapMenu", root)
 
 
 if __name__ == "__main__":
@@ -388,3 +404,4 @@ if __name__ == "__main__":
     setting_menu()
     setting_skill_button_panel()
     achievement_panel()
+    map_menu()

@@ -80,6 +80,28 @@ SDL_Rect SourceRect(const Texture& t, const Rect& r) {
     return s;
 }
 
+// Whether every texel of the rectangle is opaque, so drawing it with full alpha can copy instead of
+// blend (the same result: an opaque texel blended over anything is the texel). Kept per texture
+// version and rectangle; a render texture has no texels here and always blends.
+bool Opaque(const Texture& t, const SDL_Rect& r) {
+    if (dynamic_cast<const RenderTexture*>(&t)) return false;
+    using Key = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int>;
+    static std::map<Key, bool> known;
+    const Key key{t.serial(), t.version(), r.x, r.y, r.w, r.h};
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    const auto& px = t.rgba();
+    bool opaque = px.size() >= static_cast<std::size_t>(t.width()) * t.height() * 4;
+    for (int y = 0; opaque && y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (px[(static_cast<std::size_t>(r.y + y) * t.width() + (r.x + x)) * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    if (known.size() > 4096) known.clear();
+    known.emplace(key, opaque);
+    return opaque;
+}
+
 // The size of what is drawn into now: the bound render texture, or the window.
 SDL_Rect TargetBounds(SDL_Renderer* renderer) {
     SDL_Rect b{0, 0, 0, 0};
@@ -118,6 +140,41 @@ bool ClipLargeQuad(SDL_Renderer* renderer, SDL_FRect& dst, SDL_Rect& src, bool f
     return ClipAxis(dst.x, dst.w, src.x, src.w, 0.0f, static_cast<float>(b.w), flipX) &&
            ClipAxis(dst.y, dst.h, src.y, src.h, 0.0f, static_cast<float>(b.h), flipY);
 }
+// A large upright quad of a picture whose texels are mostly fully clear or fully opaque (fog, masks,
+// floors) is drawn by runs of texels along each row: clear runs are skipped, opaque runs copied,
+// and only the rest blended. The runs meet on whole target pixels at the texel edges.
+bool DrawByRuns(SDL_Renderer* renderer, SDL_Texture* gpu, const Texture& t, const SDL_Rect& src, const SDL_FRect& dst) {
+    const auto& px = t.rgba();
+    if (px.size() < static_cast<std::size_t>(t.width()) * t.height() * 4) return false;
+    const float tw = dst.w / static_cast<float>(src.w), th = dst.h / static_cast<float>(src.h);
+    auto edgeX = [&](int i) { return std::round(dst.x + static_cast<float>(i) * tw); };
+    auto edgeY = [&](int j) { return std::round(dst.y + static_cast<float>(j) * th); };
+    auto kind = [&](int x, int y) {
+        const std::uint8_t a = px[(static_cast<std::size_t>(src.y + y) * t.width() + (src.x + x)) * 4 + 3];
+        return a == 0 ? 0 : a == 255 ? 2 : 1;
+    };
+    for (int y = 0; y < src.h; ++y) {
+        const float y0 = edgeY(y), y1 = edgeY(y + 1);
+        if (y1 <= y0) continue;
+        for (int x = 0; x < src.w;) {
+            const int k = kind(x, y);
+            int end = x + 1;
+            while (end < src.w && kind(end, y) == k) ++end;
+            if (k != 0) {
+                const float x0 = edgeX(x), x1 = edgeX(end);
+                if (x1 > x0) {
+                    SDL_Rect s{src.x + x, src.y + y, end - x, 1};
+                    SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
+                    SDL_SetTextureBlendMode(gpu, k == 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopyF(renderer, gpu, &s, &d);
+                }
+            }
+            x = end;
+        }
+    }
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    return true;
+}
 }  // namespace
 
 void DrawTexturedQuad(Texture& texture, const Quad& q) {
@@ -137,13 +194,22 @@ void DrawTexturedQuad(Texture& texture, const Quad& q) {
     if (q.rotation == 0 && !ClipLargeQuad(renderer, dst, src, q.flipX, q.flipY)) return;
     SDL_SetTextureColorMod(gpu, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(gpu, Byte(tint.a));
+    const bool copy = Byte(tint.a) == 255 && Opaque(*picture, src);
+    if (copy) SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (q.rotation == 0) {
+    const SDL_Rect bounds = TargetBounds(renderer);
+    const bool large = dst.w * dst.h >= 0.25f * static_cast<float>(bounds.w) * static_cast<float>(bounds.h);
+    const bool coarse = dst.w >= 4.0f * static_cast<float>(src.w) && dst.h >= 4.0f * static_cast<float>(src.h);
+    if (q.rotation == 0 && !flip && !copy && large && coarse && !dynamic_cast<RenderTexture*>(picture) &&
+        DrawByRuns(renderer, gpu, *picture, src, dst)) {
+        // drawn
+    } else if (q.rotation == 0) {
         SDL_RenderCopyExF(renderer, gpu, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
         SDL_FPoint centre{q.pivot.x * dst.w, q.pivot.y * dst.h};
         SDL_RenderCopyExF(renderer, gpu, &src, &dst, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
     }
+    if (copy) SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(gpu, 255, 255, 255);
     SDL_SetTextureAlphaMod(gpu, 255);
 }

@@ -9,6 +9,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/framework/Localization/language_manager.h"
+#include "game/framework/Localization/localization_text.h"
 #include "game/presentation/ui/ui_manager.h"
 
 namespace {
@@ -60,7 +62,7 @@ void BranchTrigger::initBranch() {
         }
         auto slash = row.text.rfind('/');
         copy->setName(slash == std::string::npos ? row.text : row.text.substr(slash + 1));
-        if (auto* label = copy->GetComponentInChildren<engine::ui::Text>(true)) label->text = row.text;
+        if (auto* label = copy->GetComponentInChildren<engine::ui::Text>(true)) Label(label, row.text);
         engine::EventList trigger = row.trigger;
         button->onClick.AddListener([trigger]() mutable { trigger.Invoke(); });
         buttons.emplace_back(button);
@@ -68,6 +70,25 @@ void BranchTrigger::initBranch() {
             if (auto* image = copy->GetComponent<engine::ui::Image>()) image->color = tint;
     }
     StartFocus();
+}
+
+void BranchTrigger::Label(engine::ui::Text* label, const std::string& text) {
+    if (text.find('/') == std::string::npos) {
+        label->text = text;
+        return;
+    }
+    // A text path: shown in the current language, and again after each change of language.
+    std::string shown = LanguageManager::instance().getTextByFullPath(text);
+    if (shown.empty()) {
+        engine::Log::Warning(gameObject()->path() + ": the choice text \"" + text +
+                             "\" is in no text table; shown as it is");
+        label->text = text;
+        return;
+    }
+    label->text = shown;
+    auto* localized = label->gameObject()->GetComponent<LocalizationText>();
+    if (!localized) localized = label->gameObject()->AddComponent<LocalizationText>();
+    localized->path = text;
 }
 
 void BranchTrigger::StartFocus() { StartRoutine(FocusFirst(engine::Ref<BranchTrigger>(this))); }

@@ -1,7 +1,7 @@
 #pragma once
 // A choice list: one button per row, copied from the button template under the key `buttonPath`
 // (loaded when the list is created), named after the last part of the row's text and labelled
-// with its whole text; a press fires the row's own event list. Rows marked isTpCurrentScene are
+// with its whole text (a text path "Table/Key" in the current language); a press fires the row's own event list. Rows marked isTpCurrentScene are
 // tinted. One frame after the list is shown, the first button takes the selection.
 // A template that does not load (or has no button) gives an error line and no buttons; the load
 // handle is released when the list is destroyed.
@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/reflect/event_list.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 struct BranchRow {
     std::string text;
@@ -39,6 +40,7 @@ public:
 
 private:
     void StartFocus();
+    void Label(engine::ui::Text* label, const std::string& text);
 };
 
 namespace engine {

@@ -5,7 +5,7 @@ import math
 from .canvas import Canvas
 from .palette import (STONE, YELLOW, RED, CYAN, GREEN, PURPLE, STEEL, WOOD, WHITE, BLACK, OUTLINE,
                       BONE, alpha)
-from . import hero
+from . import hero, story
 
 
 def _frame(w, h, fill, edge, light, dark, rivets=False):
@@ -324,3 +324,6 @@ def build(sheet):
     sheet.add("ui_toggle_off_0", toggle(False))
     sheet.add("ui_toggle_on_0", toggle(True))
     sheet.add("ui_arrow_0", arrow())
+    for name, frame in story.AVATARS:  # the forms' HUD avatars, ui_avatar_<form>_0 as the HUD looks them up
+        if name != "Player":
+            sheet.add("ui_avatar_%s_0" % name.lower(), story.avatar(frame()))

@@ -6,6 +6,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "game/dungeon/generator/map_generator.h"
+#include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
 #include "game/framework/msg_core.h"
 
@@ -48,6 +49,9 @@ engine::Routine GameController::Chain() {
         co_await engine::NextFrame{};
     }
     SceneHandler::instance().Progress = 1;
+    // Loaded through the level select, the select lifts the cover once it has gone; a level loaded
+    // on its own (straight from the command line, a test) lifts it itself.
+    if (!engine::GameObject::FindObjectOfType<LevelController>(true)) ShowCover(0);
     co_await engine::WaitForSeconds{1};
 }
 

@@ -228,3 +228,28 @@ TEST_F(DrawTest, ASpriteFarLargerThanTheScreenKeepsItsVisibleEdge) {
         engine::Destroy(huge->gameObject());
     }
 }
+
+// A large picture of clear, opaque and half-clear texels (a fog, a mask) shows each texel as it
+// is: clear ones leave the background, opaque ones cover it, half-clear ones blend, all tinted.
+TEST_F(DrawTest, ALargePictureOfClearOpaqueAndHalfClearTexelsShowsEachAsItIs) {
+    auto tex = std::make_shared<Texture>(4, 1);
+    tex->SetPixel(0, 0, Color::Clear());
+    tex->SetPixel(1, 0, kRed);
+    tex->SetPixel(2, 0, {0, 1, 0, 0.5f});
+    tex->SetPixel(3, 0, Color::White());
+    tex->Apply();
+    GameObject* o = World::CreateGameObject("Mask");
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, {0, 0, 4, 1}, {0.5f, 0.5f}, 16);
+    o->setLocalScale({64, 144, 1});  // 16 x 9 units: the whole screen, 40 pixels a texel
+    for (Color tint : {Color::White(), Color{0.5f, 0.5f, 0.5f, 1}}) {
+        sr->SetColor(tint);
+        Frames(1);
+        EXPECT_TRUE(Near(Pixel(20, 45), kBackground));
+        EXPECT_TRUE(Near(Pixel(60, 45), {tint.r, 0, 0, 1}));
+        EXPECT_TRUE(Near(Pixel(100, 45), {0, 0.5f * tint.g, 0.25f, 1}));
+        EXPECT_TRUE(Near(Pixel(140, 45), tint));
+        EXPECT_TRUE(Near(Pixel(121, 2), tint)) << "the texel edges stay where they were";
+        EXPECT_TRUE(Near(Pixel(118, 88), {0, 0.5f * tint.g, 0.25f, 1}));
+    }
+}
