@@ -59,17 +59,23 @@ public:
         if (!o) return nullptr;
         if constexpr (std::is_base_of_v<Object, T> && std::is_final_v<T>)
             return static_cast<T*>(o);
+        else if (type_ && &typeid(*o) == type_)
+            return target_;  // still the type it was when set: the cast would give the same
         else
-            return dynamic_cast<T*>(o);
+            return dynamic_cast<T*>(o);  // under construction or destruction
     }
     void reset(T* target = nullptr) {
         if (!target) {
             id_ = generation_ = 0;
+            target_ = nullptr;
+            type_ = nullptr;
             return;
         }
         const Object* o = dynamic_cast<const Object*>(target);
         id_ = o ? o->instanceId() : 0;
         generation_ = o ? o->generation() : 0;
+        target_ = target;
+        type_ = o ? &typeid(*o) : nullptr;
     }
     T* operator->() const { return Live(); }
     T& operator*() const { return *Live(); }
@@ -86,6 +92,10 @@ private:
     }
     std::uint32_t id_ = 0;
     std::uint32_t generation_ = 0;
+    // What `target` was cast to, and the object's type then: a live object of the same type
+    // answers without a cast.
+    T* target_ = nullptr;
+    const std::type_info* type_ = nullptr;
 };
 
 // Readable type name of a polymorphic object (the registered name when there is one).

@@ -1,8 +1,13 @@
 #include "engine/physics/collider2d.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include "engine/physics/b2_convert.h"
@@ -53,12 +58,66 @@ Bounds2D Collider2D::bounds() const {
     return out;
 }
 
+namespace {
+// Collects the fixtures of one collider whose broad-phase boxes overlap a query box.
+class OwnFixtures : public b2QueryCallback {
+public:
+    OwnFixtures(const Collider2D* owner, std::vector<b2Fixture*>& out) : owner_(owner), out_(out) {}
+    bool ReportFixture(b2Fixture* f) override {
+        if (PhysicsSystem::ColliderOf(f) == owner_) out_.push_back(f);
+        return true;
+    }
+
+private:
+    const Collider2D* owner_;
+    std::vector<b2Fixture*>& out_;
+};
+
+// Colliders with more shapes than this ask the broad phase for the ones near the point.
+constexpr size_t kWalkAllShapes = 8;
+}  // namespace
+
 Vec2 Collider2D::ClosestPoint(Vec2 position) const {
     float best = std::numeric_limits<float>::infinity();
     Vec2 closest = position;
+    const auto& fixtures = binding_.fixtures;
+    // The broad phase holds the fixtures of enabled bodies only (they all sit on one body).
+    const bool enabled = binding_.body && !fixtures.empty() && fixtures.front()->GetBody() == binding_.body &&
+                         binding_.body->IsEnabled();
+    if (fixtures.size() > kWalkAllShapes && enabled && std::isfinite(position.x) && std::isfinite(position.y)) {
+        // Walls hold thousands of boxes: test only those in a square around the point, growing it
+        // until the nearest found lies within it (every box outside is farther). The result is
+        // the walk's: the nearest shape, the earliest in the collider's order on a tie.
+        static thread_local std::vector<b2Fixture*> near;
+        const b2Fixture* bestFixture = nullptr;
+        auto index = [&](const b2Fixture* f) { return std::find(fixtures.begin(), fixtures.end(), f) - fixtures.begin(); };
+        for (float half = 1; half < 1e6f; half *= 4) {
+            near.clear();
+            OwnFixtures query(this, near);
+            b2AABB box;
+            box.lowerBound = ToB2(position - Vec2{half, half});
+            box.upperBound = ToB2(position + Vec2{half, half});
+            PhysicsSystem::Get().world().QueryAABB(&query, box);
+            for (b2Fixture* f : near) {
+                const b2Transform& xf = f->GetBody()->GetTransform();
+                if (DistanceToBox(*f->GetShape(), xf, position) > best) continue;
+                float d = 0;
+                Vec2 p = ClosestPointOnShape(*f->GetShape(), xf, position, &d);
+                if (d < best || (d == best && index(f) < index(bestFixture))) {
+                    best = d;
+                    closest = p;
+                    bestFixture = f;
+                }
+            }
+            // Done when the nearest lies within the square, or when every shape was in it.
+            if (bestFixture && (best <= half || near.size() >= fixtures.size())) return closest;
+        }
+        best = std::numeric_limits<float>::infinity();
+        closest = position;
+    }
     bool any = false;
     PhysicsSystem::ForEachWorldShape(*this, [&](const b2Shape& shape, const b2Transform& xf) {
-        // Walls hold many boxes; skip those that cannot beat the best so far.
+        // Skip shapes whose boxes cannot beat the best so far.
         if (best == 0 || DistanceToBox(shape, xf, position) >= best) return;
         float d = 0;
         Vec2 p = ClosestPointOnShape(shape, xf, position, &d);

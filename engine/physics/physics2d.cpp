@@ -19,8 +19,15 @@ namespace {
 // Rays are clipped to this length: Box2D needs a finite segment.
 constexpr float kLongestRay = 100000.0f;
 
+// The buffer of single-answer queries (main thread only, like the physics world).
+std::vector<Collider2D*>& Scratch() {
+    static std::vector<Collider2D*> buffer;
+    return buffer;
+}
+
 bool Accepts(const Collider2D* c, LayerMask mask) {
-    return PhysicsSystem::IsLive(c) && mask.Contains(c->gameObject()->layer()) &&
+    // The layer first: a wide query meets many fixtures of other layers (a wall's boxes).
+    return c && c->gameObject() && mask.Contains(c->gameObject()->layer()) && PhysicsSystem::IsLive(c) &&
            (PhysicsSystem::Get().queriesHitTriggers || !c->isTrigger);
 }
 
@@ -28,8 +35,9 @@ bool Accepts(const Collider2D* c, LayerMask mask) {
 template <class Hit>
 class OverlapQuery : public b2QueryCallback {
 public:
-    OverlapQuery(LayerMask mask, bool firstOnly, Hit hit) : mask_(mask), firstOnly_(firstOnly), hit_(hit) {}
-    std::vector<Collider2D*> found;
+    OverlapQuery(LayerMask mask, bool firstOnly, Hit hit, std::vector<Collider2D*>& out)
+        : found(out), mask_(mask), firstOnly_(firstOnly), hit_(hit) {}
+    std::vector<Collider2D*>& found;
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = PhysicsSystem::ColliderOf(f);
         if (!Accepts(c, mask_) || std::find(found.begin(), found.end(), c) != found.end() || !hit_(f)) return true;
@@ -43,44 +51,46 @@ private:
     Hit hit_;
 };
 
+// Each query fills `out` (cleared first), so a caller can keep one buffer across calls.
 template <class Hit>
-std::vector<Collider2D*> Overlap(const b2AABB& box, LayerMask mask, bool firstOnly, Hit hit) {
-    OverlapQuery<Hit> q(mask, firstOnly, hit);
+void Overlap(const b2AABB& box, LayerMask mask, bool firstOnly, Hit hit, std::vector<Collider2D*>& out) {
+    out.clear();
+    OverlapQuery<Hit> q(mask, firstOnly, hit, out);
     PhysicsSystem::Get().world().QueryAABB(&q, box);
-    return std::move(q.found);
 }
 
-std::vector<Collider2D*> OverlapShape(const b2Shape& shape, LayerMask mask, bool firstOnly) {
+void OverlapShape(const b2Shape& shape, LayerMask mask, bool firstOnly, std::vector<Collider2D*>& out) {
     b2Transform identity;
     identity.SetIdentity();
     b2AABB box;
     shape.ComputeAABB(&box, identity, 0);
-    return Overlap(box, mask, firstOnly, [&](b2Fixture* f) {
-        return b2TestOverlap(&shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
-    });
+    Overlap(
+        box, mask, firstOnly,
+        [&](b2Fixture* f) { return b2TestOverlap(&shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()); },
+        out);
 }
 
-std::vector<Collider2D*> OverlapPointImpl(Vec2 point, LayerMask mask, bool firstOnly) {
+void OverlapPointImpl(Vec2 point, LayerMask mask, bool firstOnly, std::vector<Collider2D*>& out) {
     b2Vec2 p = ToB2(point);
     b2AABB box;
     box.lowerBound = p;
     box.upperBound = p;
-    return Overlap(box, mask, firstOnly, [&](b2Fixture* f) { return f->TestPoint(p); });
+    Overlap(box, mask, firstOnly, [&](b2Fixture* f) { return f->TestPoint(p); }, out);
 }
 
-std::vector<Collider2D*> OverlapCircleImpl(Vec2 point, float radius, LayerMask mask, bool firstOnly) {
-    if (!(radius > 0)) return OverlapPointImpl(point, mask, firstOnly);
+void OverlapCircleImpl(Vec2 point, float radius, LayerMask mask, bool firstOnly, std::vector<Collider2D*>& out) {
+    if (!(radius > 0)) return OverlapPointImpl(point, mask, firstOnly, out);
     b2CircleShape circle;
     circle.m_p = ToB2(point);
     circle.m_radius = radius;
-    return OverlapShape(circle, mask, firstOnly);
+    OverlapShape(circle, mask, firstOnly, out);
 }
 
-std::vector<Collider2D*> OverlapBoxImpl(Vec2 point, Vec2 size, float angle, LayerMask mask, bool firstOnly) {
+void OverlapBoxImpl(Vec2 point, Vec2 size, float angle, LayerMask mask, bool firstOnly, std::vector<Collider2D*>& out) {
     b2PolygonShape box;
     if (!MakeBox(std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f, point, angle * kDeg2Rad, box))
-        return OverlapPointImpl(point, mask, firstOnly);
-    return OverlapShape(box, mask, firstOnly);
+        return OverlapPointImpl(point, mask, firstOnly, out);
+    OverlapShape(box, mask, firstOnly, out);
 }
 
 class RayQuery : public b2RayCastCallback {
@@ -114,7 +124,9 @@ std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, Laye
     if (dir == Vec2{} || !(distance >= 0)) return hits;
     float length = std::min(distance, kLongestRay);
     if (PhysicsSystem::Get().queriesStartInColliders) {
-        for (Collider2D* c : OverlapPointImpl(origin, mask, !all)) hits.push_back({c, origin, -dir, 0, 0});
+        std::vector<Collider2D*>& inside = Scratch();
+        OverlapPointImpl(origin, mask, !all, inside);
+        for (Collider2D* c : inside) hits.push_back({c, origin, -dir, 0, 0});
         if (!all && !hits.empty()) return hits;
     }
     if (length <= 0) return hits;
@@ -134,21 +146,37 @@ std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, Laye
 Collider2D* First(const std::vector<Collider2D*>& v) { return v.empty() ? nullptr : v.front(); }
 }  // namespace
 
-Collider2D* OverlapPoint(Vec2 point, LayerMask mask) { return First(OverlapPointImpl(point, mask, true)); }
-std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask) { return OverlapPointImpl(point, mask, false); }
+Collider2D* OverlapPoint(Vec2 point, LayerMask mask) {
+    OverlapPointImpl(point, mask, true, Scratch());
+    return First(Scratch());
+}
+std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask) {
+    std::vector<Collider2D*> out;
+    OverlapPointImpl(point, mask, false, out);
+    return out;
+}
 
 Collider2D* OverlapCircle(Vec2 point, float radius, LayerMask mask) {
-    return First(OverlapCircleImpl(point, radius, mask, true));
+    OverlapCircleImpl(point, radius, mask, true, Scratch());
+    return First(Scratch());
 }
 std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, LayerMask mask) {
-    return OverlapCircleImpl(point, radius, mask, false);
+    std::vector<Collider2D*> out;
+    OverlapCircleImpl(point, radius, mask, false, out);
+    return out;
+}
+void OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std::vector<Collider2D*>& results) {
+    OverlapCircleImpl(point, radius, mask, false, results);
 }
 
 Collider2D* OverlapBox(Vec2 point, Vec2 size, float angle, LayerMask mask) {
-    return First(OverlapBoxImpl(point, size, angle, mask, true));
+    OverlapBoxImpl(point, size, angle, mask, true, Scratch());
+    return First(Scratch());
 }
 std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, float angle, LayerMask mask) {
-    return OverlapBoxImpl(point, size, angle, mask, false);
+    std::vector<Collider2D*> out;
+    OverlapBoxImpl(point, size, angle, mask, false, out);
+    return out;
 }
 
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {

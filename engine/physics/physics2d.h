@@ -48,6 +48,8 @@ Collider2D* OverlapPoint(Vec2 point, LayerMask layerMask = kDefaultRaycastLayers
 std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask layerMask = kDefaultRaycastLayers);
 Collider2D* OverlapCircle(Vec2 point, float radius, LayerMask layerMask = kDefaultRaycastLayers);
 std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, LayerMask layerMask = kDefaultRaycastLayers);
+// The same into `results` (cleared first), which keeps its capacity from call to call.
+void OverlapCircleAll(Vec2 point, float radius, LayerMask layerMask, std::vector<Collider2D*>& results);
 // A box of `size` centred on `point`, turned by `angle` degrees.
 Collider2D* OverlapBox(Vec2 point, Vec2 size, float angle, LayerMask layerMask = kDefaultRaycastLayers);
 std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, float angle, LayerMask layerMask = kDefaultRaycastLayers);

@@ -28,6 +28,8 @@ struct DelayedCall {
     double due;
     float rate;
     bool cancelled = false;
+    bool resolved = false;                // `target` looked up (an owner's type never changes)
+    const MethodInfo* target = nullptr;
 };
 struct State {
     std::vector<std::unique_ptr<Entry>> entries;
@@ -40,6 +42,7 @@ State& S() {
     static State s;
     return s;
 }
+std::uint64_t g_resets = 0;  // a reset while delayed calls run ends their pass
 
 Entry* FindEntry(std::uint64_t id) {
     auto it = S().byId.find(id);
@@ -181,25 +184,30 @@ int RoutineScheduler::Count() { return static_cast<int>(S().entries.size()); }
 
 void RoutineScheduler::AfterUpdate() {
     Tick(WaitKind::NextFrame);
-    // Delayed calls, on the game clock.
+    // Delayed calls, on the game clock: those queued before this pass, in order. Calls queued
+    // during it wait for the next frame; nothing is removed until the pass ends.
     auto& calls = S().calls;
-    std::vector<std::uint64_t> ids;
-    for (auto& c : calls) ids.push_back(c.id);
-    for (std::uint64_t id : ids) {
-        auto it = std::find_if(calls.begin(), calls.end(), [&](auto& c) { return c.id == id; });
-        if (it == calls.end() || it->cancelled || it->due > Time::time()) continue;
-        Component* owner = it->owner.get();
-        std::string method = it->method;
+    const size_t count = calls.size();
+    const std::uint64_t generation = g_resets;
+    for (size_t i = 0; i < count && i < calls.size() && generation == g_resets; ++i) {
+        DelayedCall& c = calls[i];  // by index: a call made here may grow the list
+        if (c.cancelled || c.due > Time::time()) continue;
+        Component* owner = c.owner.get();
         if (!owner) {
-            it->cancelled = true;
+            c.cancelled = true;
             continue;
         }
-        if (it->rate >= 0)
-            it->due += std::max(it->rate, 0.0001f);
+        if (c.rate >= 0)
+            c.due += std::max(c.rate, 0.0001f);
         else
-            it->cancelled = true;
-        const TypeInfo* info = TypeOf(owner);
-        const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
+            c.cancelled = true;
+        if (!c.resolved) {
+            const TypeInfo* info = TypeOf(owner);
+            c.target = info ? info->FindMethod(c.method) : nullptr;
+            c.resolved = true;
+        }
+        const MethodInfo* m = c.target;
+        const std::string method = c.method;
         if (!m) {
             Log::Error("Delayed call of unknown method '" + method + "' on " + TypeNameOf(*owner));
             continue;
@@ -240,6 +248,7 @@ void RoutineScheduler::Reset() {
     for (auto& e : S().entries)
         if (!e->running) e->handle.destroy();
     S() = State{};
+    ++g_resets;
 }
 
 }  // namespace engine

@@ -61,6 +61,7 @@ void LayoutGroup::Apply() {
 }
 
 void LayoutGroup::ApplyAll() {
+    if (live_ == 0) return;
     auto groups = GameObject::FindObjectsOfType<LayoutGroup>();
     std::erase_if(groups, [](LayoutGroup* g) { return !g->isActiveAndEnabled(); });
     auto depth = [](const LayoutGroup* g) {

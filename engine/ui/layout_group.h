@@ -14,9 +14,14 @@ public:
     bool childForceExpand = true;  // children stretch across the group
     bool fitToContent = false;     // the group's own size follows its children
 
+    LayoutGroup() { ++live_; }
+    ~LayoutGroup() override { --live_; }
     virtual bool vertical() const = 0;
     void Apply();
     static void ApplyAll();
+
+private:
+    static inline int live_ = 0;  // a frame without any skips the scene walk
 };
 
 class VerticalLayoutGroup : public LayoutGroup {

@@ -36,7 +36,7 @@ bool DefaultProjection(Vec3 world, Vec2& screen, float& ppu) {
 
 void DrawAll() {
     SDL_Renderer* renderer = render::Renderer();
-    if (!renderer) return;
+    if (!renderer || WorldText::live() == 0) return;
     auto texts = GameObject::FindObjectsOfType<WorldText>();
     std::erase_if(texts, [](WorldText* t) { return !t->isActiveAndEnabled(); });
     std::stable_sort(texts.begin(), texts.end(), [](WorldText* a, WorldText* b) {

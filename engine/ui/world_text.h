@@ -34,6 +34,13 @@ public:
     static bool Project(Vec3 world, Vec2& screen, float& pixelsPerUnit);
 
     void DrawNow(SDL_Renderer* renderer);
+
+    WorldText() { ++live_; }
+    ~WorldText() override { --live_; }
+    static int live() { return live_; }  // a frame without any skips the scene walk
+
+private:
+    static inline int live_ = 0;
 };
 
 }  // namespace engine::ui

@@ -118,7 +118,7 @@ bool AIInputHandler::SkillAction() {
 }
 
 void AIInputHandler::DetectObstacles() {
-    _obstacles = engine::Physics2D::OverlapCircleAll(GetCenterPos(), std::max(0.0f, _detectObstacleRange), _obstacleLayer);
+    engine::Physics2D::OverlapCircleAll(GetCenterPos(), std::max(0.0f, _detectObstacleRange), _obstacleLayer, _obstacles);
 }
 
 void AIInputHandler::UpdateDanger() {
@@ -241,6 +241,7 @@ void ActiveAIByDistance::Init(engine::GameObject* monster, engine::GameObject* h
     target.reset(monster);
     watchTarget.reset(hero);
     distance = watchDistance;
+    _stepped = true;
     gameObject()->setName("WatchByDis-" + (hero ? hero->name() : std::string()));
     TakeStateMachine();
 }
@@ -251,11 +252,16 @@ void ActiveAIByDistance::TakeStateMachine() {
 }
 
 void ActiveAIByDistance::FixedUpdate() {
+    // Placed in data without Init: the hero left unset is the scene's "Player", and the state
+    // machine is taken, at the first step.
+    if (!_stepped) {
+        _stepped = true;
+        if (!watchTarget) watchTarget.reset(engine::GameObject::FindWithTag("Player"));
+    }
     if (!target || !watchTarget) {
         engine::Destroy(gameObject());
         return;
     }
-    // Placed in data without Init: the state machine is taken at the first step.
     if (!_targetActor) TakeStateMachine();
     if (_targetActor && _targetState && _targetState->CurrentState() &&
         _targetState->CurrentState()->StateName == "Die") {

@@ -146,4 +146,5 @@ private:
     void TakeStateMachine();
     engine::Routine WakeNextFrame(engine::Ref<engine::GameObject> monster);
     engine::Ref<Actor> _targetActor;
+    bool _stepped = false;  // a first step (or Init) has taken what data left unset
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
 #include "engine/physics/cell_merge.h"
 #include "engine/physics/tilemap_collider2d.h"
 #include "engine/render/tilemap.h"
@@ -97,4 +101,35 @@ TEST_F(TilemapColliderTest, FollowsTheTilemapOnItsObject) {
     EXPECT_FALSE(walls->HasCell({2, 3}));
     map->ClearAllTiles();
     EXPECT_FALSE(walls->HasCell({3, 3}));
+}
+
+// A collider of many boxes answers its closest point from the broad phase: the same nearest
+// distance as a walk over every box, for points inside, between, beside and far outside.
+TEST_F(TilemapColliderTest, ClosestPointOfManyBoxesIsTheNearestBox) {
+    std::vector<Vec2i> cells;  // every other cell of a 30 x 30 square: 225 boxes that never merge
+    for (int x = 0; x < 30; x += 2)
+        for (int y = 0; y < 30; y += 2) cells.push_back({x, y});
+    auto* walls = Make("Walls", {0, 0}, 10)->AddComponent<TilemapCollider2D>();
+    walls->SetCells(cells);
+    Steps(1);
+    ASSERT_EQ(walls->boxes().size(), cells.size());
+    auto nearest = [&](Vec2 p) {
+        float best = 1e30f;
+        for (Vec2i c : cells) {
+            const float dx = std::max({c.x - p.x, 0.0f, p.x - (c.x + 1.0f)});
+            const float dy = std::max({c.y - p.y, 0.0f, p.y - (c.y + 1.0f)});
+            best = std::min(best, std::sqrt(dx * dx + dy * dy));
+        }
+        return best;
+    };
+    std::vector<Vec2> points = {{4.5f, 6.5f}, {1.5f, 1.5f}, {-3, 12.25f}, {14.2f, 40}, {200, -150}, {29.5f, 29.9f}};
+    Random::Seed(7);
+    for (int i = 0; i < 200; ++i) points.push_back({Random::Range(-20.0f, 50.0f), Random::Range(-20.0f, 50.0f)});
+    for (Vec2 p : points) {
+        SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
+        const Vec2 q = walls->ClosestPoint(p);
+        EXPECT_NEAR(Vec2::Distance(p, q), nearest(p), 1e-3f);
+        EXPECT_LE(nearest(q), 1e-3f) << "the answer lies on a box";
+    }
+    EXPECT_EQ(walls->ClosestPoint({4.5f, 6.5f}), (Vec2{4.5f, 6.5f})) << "inside a box: the point itself";
 }
