@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/gamedata/persist_manager.h"
@@ -98,8 +100,14 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
 
     // 8. Through the opened exit, home to the elder, the trial delivered for its reward.
     const int money = r.Money();
+    // Below the exit first: the pillars stand beside it.
     ASSERT_TRUE(r.Until("ArenaExit", 60 * 20, [&] {
-        if (r.frame() % 5 == 0) r.WalkTo({9, 8});
+        if (r.frame() % 5 == 0) r.WalkTo({9, 6});
+        const Vec3 at = r.Hero() ? r.Hero()->position() : Vec3{};
+        return std::abs(at.x - 9) < 0.4f && std::abs(at.y - 6) < 0.4f;
+    }));
+    ASSERT_TRUE(r.Until("ArenaExit", 60 * 20, [&] {
+        if (r.frame() % 5 == 0) r.WalkTo({9, 8.5f});
         return r.Scene() == "Home" && r.Hero();
     }));
     r.Steer({});
