@@ -1,0 +1,95 @@
+// The generated levels played by input alone: the level select opens Level1, the driver steers
+// the hero along the floor to the monsters, the boss and the exit, and the road comes back to the
+// level select, which opens the next level; the same for Level2 and Level3, then the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/backend.h"
+#include "engine/scene/scene_manager.h"
+#include "game/actors/combat/play_cache_manage.h"
+#include "game/dungeon/level/scene_handler.h"
+#include "game/framework/Localization/language_manager.h"
+#include "game/gamedata/game_setting_manager.h"
+#include "game/gamedata/persist_manager.h"
+#include "game/presentation/ui/ui_manager.h"
+#include "support/world_fixture.h"
+#include "tests/e2e/level_driver.h"
+
+using namespace engine;
+using GameData::Cache::PlayCacheManage;
+
+namespace {
+
+void ResetProcessWide() {
+    GameData::Persistent::PersistManager::ResetForTests();
+    GameSettingManager::ResetForTests();
+    LanguageManager::ResetForTests();
+    UIManager::ResetForTests();
+    LevelLoad::SceneHandler::ResetForTests();
+    PlayCacheManage::ClearCache();
+    Time::setTimeScale(1);
+}
+
+// Screenshots go to $MIMIC_E2E_SHOTS, else a folder under the temporary one.
+std::filesystem::path ShotsDir() {
+    const char* shots = std::getenv("MIMIC_E2E_SHOTS");
+    auto dir = shots && *shots ? std::filesystem::path(shots) : std::filesystem::temp_directory_path() / "mimic-e2e-levels";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class E2eLevelDrive : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UseRealAssets();
+        ResetProcessWide();
+        Random::Seed(17);
+        // Drawn like a player's screen, so that the screenshots show the fight.
+        ASSERT_TRUE(render::Init({true, 960, 540, "e2e"}));
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        ResetProcessWide();
+        render::Shutdown();
+    }
+};
+
+// Each level within its budget; between levels the exit leads back to the select, which opens the
+// next level by the run's cleared count; after the third the road ends.
+TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("LevelSelect"), nullptr);
+    const auto shots = ShotsDir();
+    const char* levels[] = {"Level1", "Level2", "Level3"};
+    const int budget = std::getenv("MIMIC_E2E_BUDGET") ? std::atoi(std::getenv("MIMIC_E2E_BUDGET")) : 12000;
+    for (int i = 0; i < 3; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = e2e::DriveLevel(budget, [&](const std::string& moment) {
+            render::SaveScreenshot((shots / (std::string(levels[i]) + "-" + moment + ".png")).string());
+        });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("[ e2e ] %s: %d frames, %.1f s wall\n", levels[i], result.frames, seconds);
+        if (!result.ok) render::SaveScreenshot((shots / (std::string(levels[i]) + "-failed.png")).string());
+        ASSERT_TRUE(result.ok) << result.why;
+        EXPECT_EQ(PlayCacheManage::Cache().clearLevelCount, i + 1);
+    }
+    // Back at the select with every level cleared: the road goes on to the end scene.
+    for (int f = 0; f < 600 && SceneManager::GetActiveScene()->name() != "End"; ++f) Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "End");
+    std::string errors;
+    for (const LogLine& line : log.lines())
+        if (line.level == LogLevel::Error) errors += line.text + "\n";
+    EXPECT_EQ(errors, "");
+}
+
+}  // namespace
