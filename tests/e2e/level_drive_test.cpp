@@ -71,7 +71,7 @@ TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) {
     ASSERT_NE(SceneManager::LoadSceneNow("LevelSelect"), nullptr);
     const auto shots = ShotsDir();
     const char* levels[] = {"Level1", "Level2", "Level3"};
-    const int budget = std::getenv("MIMIC_E2E_BUDGET") ? std::atoi(std::getenv("MIMIC_E2E_BUDGET")) : 12000;
+    const int budget = 12000;  // frames per level
     for (int i = 0; i < 3; ++i) {
         const auto started = std::chrono::steady_clock::now();
         const auto result = e2e::DriveLevel(budget, [&](const std::string& moment) {

@@ -119,6 +119,23 @@ public:
                 if (!Walkable({c.x + dx, c.y + dy})) return false;
         return true;
     }
+    // The nearest open cell reachable from `from` without passing within a cell of `avoid`.
+    std::optional<Vec2i> Refuge(Vec2i from, Vec2i avoid) const {
+        std::unordered_map<Vec2i, bool, CellHash> seen{{from, true}};
+        std::deque<Vec2i> open{from};
+        while (!open.empty() && seen.size() < 4000) {
+            const Vec2i c = open.front();
+            open.pop_front();
+            if (Open(c) && std::max(std::abs(c.x - avoid.x), std::abs(c.y - avoid.y)) > 2) return c;
+            for (Vec2i s : {Vec2i{1, 0}, Vec2i{-1, 0}, Vec2i{0, 1}, Vec2i{0, -1}}) {
+                const Vec2i n{c.x + s.x, c.y + s.y};
+                if (seen.count(n) || !Walkable(n) || std::max(std::abs(n.x - avoid.x), std::abs(n.y - avoid.y)) <= 1) continue;
+                seen[n] = true;
+                open.push_back(n);
+            }
+        }
+        return std::nullopt;
+    }
     // Whether the hero's box can slide straight from a to b.
     bool Clear(Vec2 a, Vec2 b) const {
         const float length = (b - a).length();
@@ -242,7 +259,6 @@ private:
         floor_.Read();
         const Vec2 at = Xy(hero->position()) + Vec2{0, kHeroFeetToCentre};
         TrackHeadway(at);
-        if (floor_.Open(CellOf(at))) lastOpen_ = CentreOf(CellOf(at));
 
         GameObject* trigger = GameObject::FindByName("BossTrigger(Clone)");
         GameObject* exit = trigger ? trigger->Find("ExitToSelect") : nullptr;
@@ -299,9 +315,12 @@ private:
         auto fits = [&](float s) { return floor_.Clear(feet + Vec2{s * kStandOff, kHeroFeetToCentre}, feet + Vec2{s * kStandOff, kHeroFeetToCentre}); };
         if (!fits(side)) side = -side;
         if (NoHeadway()) retreatUntil_ = frame_ + 240;
-        if ((!fits(side) || frame_ < retreatUntil_) && lastOpen_) {
-            // The foe is in a narrow corridor: fall back to open floor and let it follow.
-            GoTo(at, *lastOpen_);
+        if (!fits(side) || frame_ < retreatUntil_) {
+            // The foe is in a narrow corridor: fall back to open floor on this side of it and let
+            // it follow.
+            if (!refuge_ || frame_ % 60 == 0) refuge_ = floor_.Refuge(floor_.NearestWalkable(at), CellOf(feet));
+            if (!refuge_) refuge_ = CellOf(at);
+            GoTo(at, CentreOf(*refuge_));
             if (locked && ++skillTick_ % 24 == 0) pad_.Tap("buttonEast");
             return {};
         }
@@ -445,7 +464,7 @@ private:
     Enemy* boss_ = nullptr;
     GameObject* struck_ = nullptr;
     int retreatUntil_ = 0;
-    std::optional<Vec2> lastOpen_;  // where the hero last had room on both sides
+    std::optional<Vec2i> refuge_;  // open floor to fall back to
     int frame_ = 0;
     std::string level_ = "no level";
     std::string reached_ = "nothing";

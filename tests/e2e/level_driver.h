@@ -4,6 +4,7 @@
 // notice), steering along a breadth-first path over the level's floor cells to the monsters in the
 // way, into the boss room, at the boss and out through the exit. It reads the world only to choose
 // where to steer and to report; it never moves, hurts or loads anything itself.
+// With MIMIC_E2E_TRACE set it writes a line of what it steers at every couple of seconds to stderr.
 #include <functional>
 #include <string>
 
