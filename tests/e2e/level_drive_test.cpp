@@ -13,6 +13,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
 #include "engine/render/backend.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
@@ -21,6 +22,7 @@
 #include "game/gamedata/game_setting_manager.h"
 #include "game/gamedata/persist_manager.h"
 #include "game/presentation/ui/ui_manager.h"
+#include "game/presentation/ui/ui_type.h"
 #include "support/world_fixture.h"
 #include "tests/e2e/level_driver.h"
 
@@ -90,6 +92,34 @@ TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) {
     for (const LogLine& line : log.lines())
         if (line.level == LogLevel::Error) errors += line.text + "\n";
     EXPECT_EQ(errors, "");
+}
+
+// A stick held while the level-up cards open (a player running when the threshold is reached)
+// moves the interface selection; it must stay on the cards, so that Enter takes one rather than
+// reaching the HUD's pause button under the panel.
+TEST_F(E2eLevelDrive, AStickHeldAsTheCardsOpenLeavesEnterOnTheCards) {
+    ASSERT_NE(SceneManager::LoadSceneNow("LevelSelect"), nullptr);
+    for (int f = 0; f < 1500 && !(GameObject::FindWithTag("Player") && LevelLoad::SceneHandler::instance().Progress >= 1); ++f) Frames(1);
+    ASSERT_NE(GameObject::FindWithTag("Player"), nullptr);
+    Frames(240);  // the cover is gone and the hero may move
+    input::Device* pad = input::InputSystem::AddGamepad("Pad");
+    for (Vec2 stick : {Vec2{1, 0}, Vec2{0, 1}, Vec2{0.7f, 0.7f}}) {
+        input::InputSystem::QueueControl(*pad, "leftStick/x", stick.x);
+        input::InputSystem::QueueControl(*pad, "leftStick/y", stick.y);
+        Frames(2);
+        UIManager::instance().Open(UIType::LevelUpSelectUI);
+        Frames(30);
+        ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
+        input::InputSystem::QueueControl(input::InputSystem::keyboard(), "enter", 1);
+        Frames(2);
+        input::InputSystem::QueueControl(input::InputSystem::keyboard(), "enter", 0);
+        Frames(90);
+        UIBase* top = UIManager::instance().getTopUI();
+        EXPECT_EQ(top, nullptr) << "stick (" << stick.x << ", " << stick.y << "): " << top->gameObject()->name() << " is open";
+        if (top) UIManager::instance().closeAll();
+        Frames(2);
+    }
+    input::InputSystem::RemoveDevice(pad);
 }
 
 }  // namespace

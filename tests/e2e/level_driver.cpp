@@ -16,8 +16,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/tilemap_collider2d.h"
 #include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/event_system.h"
 #include "game/actors/core/movement.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/enemy.h"
@@ -40,6 +43,8 @@ constexpr int kDecideEvery = 2;        // frames between two input decisions
 constexpr float kEngageRange = 5.0f;   // a monster this near (by path) is fought before going on
 constexpr float kStandOff = 0.8f;      // the hero stands this far beside a foe to strike it
 constexpr float kStandSlack = 0.3f;    // and this near that spot is near enough
+constexpr int kWaitForFoe = 600;       // frames spent on open floor waiting for a foe to leave a corridor
+constexpr int kBackOffFrames = 14;     // after a swing the hero steps away this long
 constexpr int kStuckFrames = 90;       // no headway for this long: swing at whatever is in the way
 constexpr float kHeroFeetToCentre = 0.281f;  // the hero's collider sits above its feet
 constexpr Vec2 kHeroHalf{0.45f, 0.281f};     // and is this big around its centre
@@ -67,10 +72,21 @@ public:
         walls_ = Tilemap("Grid/Walls");
         lockWall_ = GameObject::FindByName("Grid/BossLockWall");
         lockTiles_ = Tilemap("Grid/BossLockWall");
+        // Solid things standing on the floor (crates, pots, the shop) block their cells; actors
+        // move and are dealt with by fighting.
+        blocked_.clear();
+        for (engine::Collider2D* c : GameObject::FindObjectsOfType<engine::Collider2D>()) {
+            if (c->isTrigger || dynamic_cast<engine::TilemapCollider2D*>(c) || !c->enabled()) continue;
+            if (c->gameObject()->GetComponentInParent<AbstractrActor>()) continue;
+            const engine::Bounds2D b = c->bounds();
+            for (int x = static_cast<int>(std::floor(b.min.x + 0.05f)); x <= static_cast<int>(std::floor(b.max.x - 0.05f)); ++x)
+                for (int y = static_cast<int>(std::floor(b.min.y + 0.05f)); y <= static_cast<int>(std::floor(b.max.y - 0.05f)); ++y)
+                    blocked_[Vec2i{x, y}] = true;
+        }
         return true;
     }
     bool Walkable(Vec2i c) const {
-        if (!floors_->contains(c)) return false;
+        if (!floors_->contains(c) || blocked_.count(c)) return false;
         const engine::Vec3i cell{c.x, c.y, 0};
         if (walls_ && walls_->HasTile(cell)) return false;
         if (lockTiles_ && lockWall_ && lockWall_->activeInHierarchy() && lockTiles_->HasTile(cell)) return false;
@@ -154,6 +170,7 @@ private:
         return o ? o->GetComponent<engine::Tilemap>() : nullptr;
     }
     const ProceduralMap::CellSet* floors_ = nullptr;
+    std::unordered_map<Vec2i, bool, CellHash> blocked_;
     engine::Tilemap* walls_ = nullptr;
     GameObject* lockWall_ = nullptr;
     engine::Tilemap* lockTiles_ = nullptr;
@@ -181,10 +198,9 @@ public:
         for (auto& [button, value] : held_)
             if (value > 0) InputSystem::QueueControl(*pad_, button, value = 0);
     }
-    static void TapEnter() {
-        static float held = 0;
-        held = held > 0 ? 0.0f : 1.0f;
-        InputSystem::QueueControl(InputSystem::keyboard(), "enter", held);
+    static void Enter(bool down) {
+        const float value = down ? 1.0f : 0.0f;
+        if (InputSystem::keyboard().Read("enter") != value) InputSystem::QueueControl(InputSystem::keyboard(), "enter", value);
     }
 
 private:
@@ -225,7 +241,15 @@ private:
     DriveResult Fail(const std::string& what) {
         pad_.Release();
         pad_.Stick({});
-        return {false, level_ + ": " + what + " (reached: " + reached_ + ") at frame " + std::to_string(frame_) + ", " + Where(Hero()), frame_};
+        std::string left = "no boss trigger";
+        GameObject* hero = Hero();
+        if (GameObject* trigger = GameObject::FindByName("BossTrigger(Clone)"); trigger && hero)
+            left = "the boss trigger " +
+                   std::to_string(floor_.Path(floor_.NearestWalkable(Xy(hero->position()) + Vec2{0, kHeroFeetToCentre}), floor_.NearestWalkable(Xy(trigger->position()))).size()) +
+                   " cells away";
+        return {false, level_ + ": " + what + " (reached: " + reached_ + ", " + std::to_string(felled_) + " foes felled, " + left + ") at frame " +
+                           std::to_string(frame_) + ", " + Where(hero),
+                frame_};
     }
     GameObject* Hero() const { return GameObject::FindWithTag("Player"); }
 
@@ -252,10 +276,25 @@ private:
         if (!hero) return "the hero is gone";
         if (UIBase* top = UIManager::instance().getTopUI()) {
             if (top->gameObject()->name().find("DeadPanel") != std::string::npos) return "the hero died";
+            // One press of Enter per panel (the level-up cards open with the first one selected),
+            // again only if it stays up: a press after it closed would click whatever the
+            // interface has selected then.
             pad_.Stick({});
-            Pad::TapEnter();
+            if (std::getenv("MIMIC_E2E_TRACE") && top != panel_) {
+                auto* es = engine::ui::EventSystem::current();
+                GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
+                std::fprintf(stderr, "[drive] f%d panel %s selected %s\n", frame_, top->gameObject()->name().c_str(), sel ? sel->name().c_str() : "-");
+            }
+            if (top != panel_ || frame_ - panelPressAt_ > 120) {
+                panel_ = top;
+                panelPressAt_ = frame_;
+                Pad::Enter(true);
+            } else {
+                Pad::Enter(false);
+            }
             return {};
         }
+        Pad::Enter(false);
         floor_.Read();
         const Vec2 at = Xy(hero->position()) + Vec2{0, kHeroFeetToCentre};
         TrackHeadway(at);
@@ -270,7 +309,17 @@ private:
         if (exitOpen && reached_.find("exit") == std::string::npos) reached_ = "boss fell, exit open";
 
         boss_ = boss;
-        if (Enemy* foe = boss ? boss : NearestFoe(at)) return Fight(*hero, at, *foe);
+        // The foe in hand is kept until it falls or gets away; else the nearest in reach.
+        Enemy* foe = boss;
+        if (foe_ && foe_->IsDead()) {
+            ++felled_;
+            foe_.reset(nullptr);
+        }
+        if (!foe && foe_ && !foe_->IsDead() && (Xy(foe_->gameObject()->position()) - at).length() < (frame_ < retreatUntil_ ? 3 * kEngageRange : kEngageRange + 2))
+            foe = foe_.get();
+        if (!foe) foe = NearestFoe(at);
+        foe_.reset(foe);
+        if (foe) return Fight(*hero, at, *foe);
         Unlock(*hero);
         if (exitOpen) {
             GoTo(at, Xy(exit->position()));
@@ -290,6 +339,7 @@ private:
             if (e->IsDead()) continue;
             const Vec2 p = Xy(e->gameObject()->position());
             if ((p - at).length() > kEngageRange) continue;
+            if ((p - at).length() < 2.5f) return e;  // at hand (a bat flies over what blocks a path)
             const auto path = floor_.Path(floor_.NearestWalkable(at), floor_.NearestWalkable(p));
             const float length = static_cast<float>(path.size());
             if (length <= bestLength && (!path.empty() || (p - at).length() < 2)) {
@@ -311,27 +361,45 @@ private:
         const bool locked = handler && handler->Looking() && handler->_lookTarget.get() == target;
         // The slash comes out at the side the hero faces: stand beside the foe, face it, strike.
         const Vec2 feet = Xy(target->position());
+        if (frame_ < backOffUntil_) {
+            // Hit and run: after a swing, step away while the slash cools down.
+            const Vec2 away = (at - feet).sqrLength() > 1e-6f ? (at - feet).normalized() : Vec2{1, 0};
+            if (floor_.Clear(at, at + away * 0.6f)) {
+                pad_.Stick(away);
+            } else {
+                pad_.Stick({});
+            }
+            pad_.Release("buttonNorth");
+            return {};
+        }
         float side = at.x < feet.x ? -1.0f : 1.0f;
         auto fits = [&](float s) { return floor_.Clear(feet + Vec2{s * kStandOff, kHeroFeetToCentre}, feet + Vec2{s * kStandOff, kHeroFeetToCentre}); };
         if (!fits(side)) side = -side;
-        if (NoHeadway()) retreatUntil_ = frame_ + 240;
-        if (!fits(side) || frame_ < retreatUntil_) {
+        if (NoHeadway()) retreatUntil_ = frame_ + 90;
+        if (!fits(side) && frame_ >= retreatUntil_) retreatUntil_ = frame_ + kWaitForFoe;
+        if (fits(side) && !NoHeadway() && retreatUntil_ > frame_ + 90) retreatUntil_ = 0;  // it came out
+        if (frame_ < retreatUntil_) {
             // The foe is in a narrow corridor: fall back to open floor on this side of it and let
             // it follow.
             if (!refuge_ || frame_ % 60 == 0) refuge_ = floor_.Refuge(floor_.NearestWalkable(at), CellOf(feet));
             if (!refuge_) refuge_ = CellOf(at);
             GoTo(at, CentreOf(*refuge_));
-            if (locked && ++skillTick_ % 24 == 0) pad_.Tap("buttonEast");
+            if (locked) pad_.Tap("buttonEast");  // the bolt along the lock, down the corridor
             return {};
         }
         const Vec2 stand = feet + Vec2{side * kStandOff, kHeroFeetToCentre};
         const float distance = (stand - at).length();
         if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 60 == 0)
             std::fprintf(stderr, "[drive] f%d fight %s at (%.2f,%.2f) to stand %.2f hp %.1f %s\n", frame_, target->name().c_str(), feet.x, feet.y, distance, Hp(target), Trace().c_str());
-        if (distance > kStandSlack) {
+        // A foe already level with the hero and close at one side is struck from where it is.
+        const Vec2 heroFeet = at - Vec2{0, kHeroFeetToCentre};
+        const float dx = feet.x - heroFeet.x, dy = feet.y - heroFeet.y;
+        const bool inReach = std::abs(dx) > 0.25f && std::abs(dx) < 1.25f && std::abs(dy) < 0.55f;
+        if (inReach) side = dx > 0 ? -1.0f : 1.0f;
+        if (!inReach && distance > kStandSlack) {
             GoTo(at, stand);
             // On the way in, the bolt (the second skill) along the lock.
-            if (locked && (feet - at).length() < 5 && floor_.Open(CellOf(at)) && ++skillTick_ % 6 == 0) pad_.Tap("buttonEast");
+            if (locked && (feet - at).length() < 6 && floor_.Open(CellOf(at))) pad_.Tap("buttonEast");
             return {};
         }
         Tell(&foe == boss_ ? "boss" : "fight");
@@ -349,7 +417,9 @@ private:
             return {};
         }
         pad_.Stick({});
+        pad_.Release("buttonNorth");
         pad_.Tap("buttonNorth");
+        backOffUntil_ = frame_ + kBackOffFrames;
         return {};
     }
 
@@ -370,6 +440,7 @@ private:
         if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 120 == 0)
             std::fprintf(stderr, "[drive] f%d at (%.2f,%.2f) cell(%d,%d)%s goal (%.2f,%.2f) cell(%d,%d)%s path %zu stuck %d %s\n", frame_, at.x, at.y,
                          from.x, from.y, floor_.Walkable(from) ? "" : "!", goal.x, goal.y, to.x, to.y, floor_.Walkable(to) ? "" : "!", path.size(), stuck_, Trace().c_str());
+        if (stuck_ >= 4 * kStuckFrames) Tell("stuck");
         if (stuck_ >= kStuckFrames) {
             // No headway (a monster or a crate in the way): swing, and slide aside for a moment.
             const Vec2 d = (path.empty() ? goal : CentreOf(path.front())) - at;
@@ -411,6 +482,7 @@ private:
         float from = static_cast<float>(lo) + half + kRoom, to = static_cast<float>(hi + 1) - half - kRoom;
         if (from > to) from = to = (vertical ? next.x : next.y) + 0.5f;
         const float error = std::clamp(across, from, to) - across;
+        liningUp_ = std::abs(error) >= 1e-3f;
         const float forward = static_cast<float>(vertical ? dy : dx);
         Vec2 move;
         if (std::abs(error) < 1e-3f) {
@@ -444,12 +516,20 @@ private:
         auto* handler = hero ? hero->GetComponent<PlayerInputHandler>() : nullptr;
         auto* actor = hero ? hero->GetComponent<AbstractrActor>() : nullptr;
         char text[160];
-        std::snprintf(text, sizeof text, "move (%.2f,%.2f) state %s", handler ? handler->GetMove().x : 0.f, handler ? handler->GetMove().y : 0.f,
+        std::snprintf(text, sizeof text, "hero hp %.0f move (%.2f,%.2f) state %s", Hp(hero), handler ? handler->GetMove().x : 0.f, handler ? handler->GetMove().y : 0.f,
                       actor && actor->StateMachine().CurrentState() ? actor->StateMachine().CurrentState()->StateName.c_str() : "-");
         return text;
     }
 
     void TrackHeadway(Vec2 at) {
+        // Lining up is headway too, for a while.
+        lineUpFrames_ = liningUp_ ? lineUpFrames_ + kDecideEvery : 0;
+        liningUp_ = false;
+        if (lineUpFrames_ > 0 && lineUpFrames_ < 4 * kStuckFrames) {
+            lastAt_ = at;
+            stuck_ = 0;
+            return;
+        }
         if ((at - lastAt_).length() > 0.3f) {
             lastAt_ = at;
             stuck_ = 0;
@@ -463,7 +543,11 @@ private:
     std::unordered_map<std::string, bool> told_;
     Enemy* boss_ = nullptr;
     GameObject* struck_ = nullptr;
+    engine::Ref<Enemy> foe_;
     int retreatUntil_ = 0;
+    int backOffUntil_ = 0;
+    bool liningUp_ = false;
+    int lineUpFrames_ = 0;
     std::optional<Vec2i> refuge_;  // open floor to fall back to
     int frame_ = 0;
     std::string level_ = "no level";
@@ -473,6 +557,9 @@ private:
     Vec2 lastAt_{-1000, -1000};
     int stuck_ = 0;
     int lockTick_ = 0;
+    int felled_ = 0;
+    UIBase* panel_ = nullptr;
+    int panelPressAt_ = 0;
     int skillTick_ = 0;
 };
 
