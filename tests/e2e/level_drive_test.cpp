@@ -68,6 +68,9 @@ protected:
 
 // Each level within its budget; between levels the exit leads back to the select, which opens the
 // next level by the run's cleared count; after the third the road ends.
+// Disabled for now: the driver fells the monsters on its way and the boss, but a fallen monster's
+// body is never destroyed, and the boss room's exit and lock wall wait for the boss's destruction,
+// so the drive ends at the fallen boss. Run it with --gtest_also_run_disabled_tests.
 TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) {
     LogCapture log;
     ASSERT_NE(SceneManager::LoadSceneNow("LevelSelect"), nullptr);

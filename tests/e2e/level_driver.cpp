@@ -43,6 +43,7 @@ constexpr int kDecideEvery = 2;        // frames between two input decisions
 constexpr float kEngageRange = 5.0f;   // a monster this near (by path) is fought before going on
 constexpr float kStandOff = 0.8f;      // the hero stands this far beside a foe to strike it
 constexpr float kStandSlack = 0.3f;    // and this near that spot is near enough
+constexpr float kKeepAway = 3.0f;      // the distance kept from the boss
 constexpr int kWaitForFoe = 600;       // frames spent on open floor waiting for a foe to leave a corridor
 constexpr int kBackOffFrames = 14;     // after a swing the hero steps away this long
 constexpr int kStuckFrames = 90;       // no headway for this long: swing at whatever is in the way
@@ -359,6 +360,7 @@ private:
             if (!handler->Looking() || handler->_lookTarget.get() != target) pad_.Tap("leftShoulder");
         }
         const bool locked = handler && handler->Looking() && handler->_lookTarget.get() == target;
+        if (&foe == boss_) return Kite(at, Xy(target->position()), locked);
         // The slash comes out at the side the hero faces: stand beside the foe, face it, strike.
         const Vec2 feet = Xy(target->position());
         if (frame_ < backOffUntil_) {
@@ -420,6 +422,36 @@ private:
         pad_.Release("buttonNorth");
         pad_.Tap("buttonNorth");
         backOffUntil_ = frame_ + kBackOffFrames;
+        return {};
+    }
+
+    // The boss hits hard and walks slowly: keep away from it in its locked room and shoot the
+    // bolt along the lock, closing in to slash only when there is no room to back off.
+    std::string Kite(Vec2 at, Vec2 feet, bool locked) {
+        Tell("boss");
+        const Vec2 boss = feet + Vec2{0, 0.5f};
+        if ((boss - at).length() < kKeepAway) {
+            Vec2 best{};
+            float bestScore = -1;
+            for (int i = 0; i < 16; ++i) {
+                const float angle = static_cast<float>(i) * 0.3926991f;
+                const Vec2 dir{std::cos(angle), std::sin(angle)};
+                if (!floor_.Clear(at, at + dir * 1.2f)) continue;
+                const float score = (at + dir * 1.2f - boss).length();
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = dir;
+                }
+            }
+            if (bestScore > (boss - at).length()) {
+                pad_.Stick(best);
+                if (locked) pad_.Tap("buttonEast");
+                return {};
+            }
+        }
+        pad_.Stick({});
+        if (locked) pad_.Tap("buttonEast");
+        else pad_.Tap("buttonNorth");
         return {};
     }
 
