@@ -66,18 +66,15 @@ protected:
     }
 };
 
-// Each level within its budget; between levels the exit leads back to the select, which opens the
-// next level by the run's cleared count; after the third the road ends.
-// Disabled for now: the driver fells the monsters on its way and the boss, but a fallen monster's
-// body is never destroyed, and the boss room's exit and lock wall wait for the boss's destruction,
-// so the drive ends at the fallen boss. Run it with --gtest_also_run_disabled_tests.
-TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) {
+// Drives the levels in order from the level select, each within its budget: the exit of each leads
+// back to the select, which opens the next by the run's cleared count.
+void DriveLevels(int count) {
     LogCapture log;
     ASSERT_NE(SceneManager::LoadSceneNow("LevelSelect"), nullptr);
     const auto shots = ShotsDir();
     const char* levels[] = {"Level1", "Level2", "Level3"};
     const int budget = 12000;  // frames per level
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto started = std::chrono::steady_clock::now();
         const auto result = e2e::DriveLevel(budget, [&](const std::string& moment) {
             render::SaveScreenshot((shots / (std::string(levels[i]) + "-" + moment + ".png")).string());
@@ -87,15 +84,24 @@ TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) {
         if (!result.ok) render::SaveScreenshot((shots / (std::string(levels[i]) + "-failed.png")).string());
         ASSERT_TRUE(result.ok) << result.why;
         EXPECT_EQ(PlayCacheManage::Cache().clearLevelCount, i + 1);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "LevelSelect");
     }
-    // Back at the select with every level cleared: the road goes on to the end scene.
-    for (int f = 0; f < 600 && SceneManager::GetActiveScene()->name() != "End"; ++f) Frames(1);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "End");
+    if (count == 3) {
+        // Back at the select with every level cleared: the road goes on to the end scene.
+        for (int f = 0; f < 600 && SceneManager::GetActiveScene()->name() != "End"; ++f) engine::Loop::RunFrames(1, engine::Loop::kHeadlessDelta);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "End");
+    }
     std::string errors;
     for (const LogLine& line : log.lines())
         if (line.level == LogLevel::Error) errors += line.text + "\n";
     EXPECT_EQ(errors, "");
 }
+
+TEST_F(E2eLevelDrive, LevelOnePlayedByInputToItsBossAndExit) { DriveLevels(1); }
+
+// Disabled for now: the driver gets stuck in Level2 (a slime that holds a corridor). Run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) { DriveLevels(3); }
 
 // A stick held while the level-up cards open (a player running when the threshold is reached)
 // moves the interface selection; it must stay on the cards, so that Enter takes one rather than
