@@ -9,6 +9,7 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/enemy.h"
 #include "game/dungeon/generator/map_generator.h"
 #include "game/dungeon/level/game_controller.h"
 #include "game/dungeon/level/level_controller.h"
@@ -278,6 +279,30 @@ TEST_F(ShippedLevelRoadTest, TheBossRoomLocksOnEntryAndOpensAnExitWhenTheBossFal
     Frames(400);  // the slow motion ends
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+// The boss felled by damage (not taken away by the test) goes from its room, so its spawner's
+// destruction hook opens the exit and drops the lock wall.
+TEST_F(ShippedLevelRoadTest, AFelledBossLeavesItsRoomAndTheExitOpens) {
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* trigger = GameObject::FindByName("BossTrigger(Clone)");
+    ASSERT_TRUE(hero && trigger);
+    GameObject* lockWall = GameObject::FindByName("Grid")->Find("BossLockWall");
+    LogCapture log;
+    hero->setPosition(trigger->position());
+    Frames(150);
+    ASSERT_TRUE(lockWall->activeSelf());
+    GameObject* boss = GameObject::FindByName("Boss(Clone)");
+    ASSERT_NE(boss, nullptr);
+    boss->GetComponent<Enemy>()->Damage(nullptr, 9999, 0);
+    Frames(2);
+    EXPECT_EQ(GameObject::FindByName("Boss(Clone)"), nullptr);
+    EXPECT_FALSE(lockWall->activeSelf());
+    EXPECT_TRUE(trigger->Find("ExitToSelect")->activeSelf());
+    Frames(120);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 TEST_F(ShippedLevelRoadTest, EveryLevelClearedLoadsTheEnd) {
