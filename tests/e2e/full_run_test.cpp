@@ -16,7 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/gamedata/persist_manager.h"
-#include "tests/e2e/level_driver_stub.h"
+#include "tests/e2e/level_driver.h"
 #include "tests/e2e/run_steps.h"
 #include "tests/game/support/temp_folder.h"
 
@@ -119,12 +119,6 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     // 9. West to the level select; each level it loads is driven to its boss and exit.
     r.Play("ToLevelSelect");
     ASSERT_TRUE(r.Until("ToLevelSelect", 900, [&] { return r.Scene() == "LevelSelect" || r.Scene() == "Level1"; }));
-    if (e2e::kLevelDriverIsStub) {
-        r.ExpectNoErrorLine();
-        std::printf("[e2e] the run to the level select took %.1f s of wall time over %d frames\n",
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), r.frame());
-        GTEST_SKIP() << "the level driver is not merged yet; the run stops at the level select";
-    }
     for (const std::string level : {"Level1", "Level2", "Level3"}) {
         ASSERT_TRUE(r.Until(level, 60 * 30, [&] { return r.Scene() == level && r.Hero() && !r.Active("SelectCanvas"); }));
         if (level == "Level1") r.Shot(level);
