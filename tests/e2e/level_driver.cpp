@@ -21,6 +21,7 @@
 #include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
+#include "game/actors/combat/player_level.h"
 #include "game/actors/core/movement.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/enemy.h"
@@ -286,8 +287,15 @@ private:
                 GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
                 std::fprintf(stderr, "[drive] f%d panel %s selected %s\n", frame_, top->gameObject()->name().c_str(), sel ? sel->name().c_str() : "-");
             }
-            if (top != panel_ || frame_ - panelPressAt_ > 120) {
+            if (top != panel_) {
                 panel_ = top;
+                pressed_ = false;
+                cardMoves_ = 0;
+            }
+            // On the level-up cards, the arrow keys first walk the selection to a card that helps.
+            if (!pressed_ && ChooseCard()) return {};
+            if (!pressed_ || frame_ - panelPressAt_ > 120) {
+                pressed_ = true;
                 panelPressAt_ = frame_;
                 Pad::Enter(true);
             } else {
@@ -330,6 +338,32 @@ private:
         if (!trigger) return "no boss trigger in the level";
         GoTo(at, Xy(trigger->position()));
         return {};
+    }
+
+    // The cards are drawn in a fixed order (damage first, then health): a careful player takes
+    // health where it is shown, else damage. While the selection is short of it, taps the right
+    // arrow (a few times at most); true while it is still walking.
+    bool ChooseCard() {
+        using Combat::PlayerLevel::LevelUpParameter;
+        using Combat::PlayerLevel::LevelUpSelectBtn;
+        auto* events = engine::ui::EventSystem::current();
+        GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+        auto* card = selected ? selected->GetComponent<LevelUpSelectBtn>() : nullptr;
+        if (!card) return false;
+        if (InputSystem::keyboard().Read("rightArrow") > 0) {
+            InputSystem::QueueControl(InputSystem::keyboard(), "rightArrow", 0);
+            return true;
+        }
+        std::optional<LevelUpParameter> want;
+        for (LevelUpSelectBtn* b : GameObject::FindObjectsOfType<LevelUpSelectBtn>()) {
+            if (!b->gameObject()->activeInHierarchy()) continue;
+            if (b->LevelUpType == LevelUpParameter::Hp) want = LevelUpParameter::Hp;
+            else if (b->LevelUpType == LevelUpParameter::Damage && !want) want = LevelUpParameter::Damage;
+        }
+        if (!want || card->LevelUpType == *want || cardMoves_ >= 4) return false;
+        ++cardMoves_;
+        InputSystem::QueueControl(InputSystem::keyboard(), "rightArrow", 1);
+        return true;
     }
 
     // The nearest living monster within reach along the floor.
@@ -430,6 +464,8 @@ private:
     std::string Kite(Vec2 at, Vec2 feet, bool locked) {
         Tell("boss");
         const Vec2 boss = feet + Vec2{0, 0.5f};
+        if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 60 == 0)
+            std::fprintf(stderr, "[drive] f%d boss at (%.2f,%.2f) from (%.2f,%.2f) %s\n", frame_, boss.x, boss.y, at.x, at.y, Trace().c_str());
         if ((boss - at).length() < kKeepAway) {
             Vec2 best{};
             float bestScore = -1;
@@ -477,7 +513,8 @@ private:
             // No headway (a monster or a crate in the way): swing, and slide aside for a moment.
             const Vec2 d = (path.empty() ? goal : CentreOf(path.front())) - at;
             pad_.Stick((stuck_ / kStuckFrames) % 2 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
-            pad_.Tap("buttonNorth");
+            // A foe above or below is out of the slash's side reach: the bolt goes along the lock.
+            pad_.Tap(frame_ % 4 == 0 ? "buttonNorth" : "buttonEast");
             return;
         }
         if (path.empty()) {
@@ -592,6 +629,8 @@ private:
     int felled_ = 0;
     UIBase* panel_ = nullptr;
     int panelPressAt_ = 0;
+    bool pressed_ = false;
+    int cardMoves_ = 0;
     int skillTick_ = 0;
 };
 
