@@ -241,7 +241,7 @@ TEST_F(ShippedLevelRoadTest, SelectLoadsLevelOneAndUnloadsItself) {
     LogCapture log;
     SceneManager::LoadSceneNow("LevelSelect");
     Frames(1200);
-    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     EXPECT_TRUE(log.contains(LogLevel::Info, "complete"));
     EXPECT_EQ(SceneManager::GetSceneByName("LevelSelect"), nullptr);
     ASSERT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
