@@ -36,32 +36,41 @@ using MsgFramework::MsgTopic;
 
 namespace {
 
-// The shipped Arena driven through the shipped key bindings, as a player would.
-class ControlProofTest : public testing_support::WorldTest {
+// A shipped scene on a fresh save and a headless screen, driven through the shipped key bindings.
+class ShippedSceneProof : public testing_support::WorldTest {
 protected:
-    void SetUp() override {
+    void Open(const char* scene) {
         WorldTest::SetUp();
         UseRealAssets();
         input::InputSystem::Reset();
         GameData::Cache::PlayCacheManage::ResetForTests();
+        GameData::Persistent::PersistManager::ResetForTests();
         MsgCore<float>::ClearForTests();
         MsgCore<bool>::ClearForTests();
         UIManager::ResetForTests();
         LanguageManager::ResetForTests();
         render::Shutdown();
         ASSERT_TRUE(render::Init({true, 960, 540, "proof"}));
-        ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+        ASSERT_NE(SceneManager::LoadSceneNow(scene), nullptr);
     }
     void TearDown() override {
         input::InputScript::Stop();
         MsgCore<bool>::ClearForTests();
         WorldTest::TearDown();
+        Time::setTimeScale(1);
         UIManager::ResetForTests();
         GameData::Cache::PlayCacheManage::ResetForTests();
+        GameData::Persistent::PersistManager::ResetForTests();
         LanguageManager::ResetForTests();
         render::ClearMaterialCache();
         render::Shutdown();
     }
+};
+
+// The shipped Arena, as a player would drive it.
+class ControlProofTest : public ShippedSceneProof {
+protected:
+    void SetUp() override { Open("Arena"); }
 };
 
 TEST_F(ControlProofTest, KeysWalkAttackFireChannelAndLock) {
@@ -218,34 +227,9 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
 namespace {
 
 // The shipped Home on a fresh save: its intro, skipped or left to end, through the shipped keys.
-class HomeProofTest : public testing_support::WorldTest {
+class HomeProofTest : public ShippedSceneProof {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        UseRealAssets();
-        input::InputSystem::Reset();
-        GameData::Cache::PlayCacheManage::ResetForTests();
-        GameData::Persistent::PersistManager::ResetForTests();
-        MsgCore<float>::ClearForTests();
-        MsgCore<bool>::ClearForTests();
-        UIManager::ResetForTests();
-        LanguageManager::ResetForTests();
-        render::Shutdown();
-        ASSERT_TRUE(render::Init({true, 960, 540, "proof"}));
-        ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
-    }
-    void TearDown() override {
-        input::InputScript::Stop();
-        MsgCore<bool>::ClearForTests();
-        WorldTest::TearDown();
-        Time::setTimeScale(1);
-        UIManager::ResetForTests();
-        GameData::Cache::PlayCacheManage::ResetForTests();
-        GameData::Persistent::PersistManager::ResetForTests();
-        LanguageManager::ResetForTests();
-        render::ClearMaterialCache();
-        render::Shutdown();
-    }
+    void SetUp() override { Open("Home"); }
     static Json Press(int frame, const char* key) {
         return Json::array({Json{{"frame", frame}, {"control", std::string("<Keyboard>/") + key}, {"value", 1}},
                             Json{{"frame", frame + 2}, {"control", std::string("<Keyboard>/") + key}, {"value", 0}}});
