@@ -51,6 +51,10 @@ constexpr int kStuckFrames = 90;       // no headway for this long: swing at wha
 constexpr float kHeroFeetToCentre = 0.281f;  // the hero's collider sits above its feet
 constexpr Vec2 kHeroHalf{0.45f, 0.281f};     // and is this big around its centre
 constexpr float kRoom = 0.025f;              // kept free on each side when lining up
+constexpr float kFoeReach = 2.3f;            // nearer than this a monster is backed away from
+constexpr Vec2 kBoltOffset{0.6f, 0.45f};     // where the bolt leaves, from the hero's feet
+constexpr float kBoltRadius = 0.18f;
+constexpr float kBoltRange = 9.0f;           // aimed no farther than this
 // How far the hero gets between two decisions (two physics steps at its run speed).
 constexpr float kStepReach = 0.16f;
 
@@ -340,9 +344,8 @@ private:
         return {};
     }
 
-    // The cards are drawn in a fixed order (damage first, then health): a careful player takes
-    // health where it is shown, else damage. While the selection is short of it, taps the right
-    // arrow (a few times at most); true while it is still walking.
+    // While the selection is short of the card wanted, taps the right arrow (a few times at most);
+    // true while it is still walking.
     bool ChooseCard() {
         using Combat::PlayerLevel::LevelUpParameter;
         using Combat::PlayerLevel::LevelUpSelectBtn;
@@ -354,11 +357,13 @@ private:
             InputSystem::QueueControl(InputSystem::keyboard(), "rightArrow", 0);
             return true;
         }
+        // The health card raises only the ceiling (each scene starts the hero at its own health),
+        // so a ranged fighter takes damage, else a shorter cool-down, else what is selected.
+        auto rank = [](LevelUpParameter p) { return p == LevelUpParameter::Damage ? 2 : p == LevelUpParameter::CoolTime ? 1 : 0; };
         std::optional<LevelUpParameter> want;
         for (LevelUpSelectBtn* b : GameObject::FindObjectsOfType<LevelUpSelectBtn>()) {
-            if (!b->gameObject()->activeInHierarchy()) continue;
-            if (b->LevelUpType == LevelUpParameter::Hp) want = LevelUpParameter::Hp;
-            else if (b->LevelUpType == LevelUpParameter::Damage && !want) want = LevelUpParameter::Damage;
+            if (!b->gameObject()->activeInHierarchy() || rank(b->LevelUpType) == 0) continue;
+            if (!want || rank(b->LevelUpType) > rank(*want)) want = b->LevelUpType;
         }
         if (!want || card->LevelUpType == *want || cardMoves_ >= 4) return false;
         ++cardMoves_;
@@ -374,10 +379,10 @@ private:
             if (e->IsDead()) continue;
             const Vec2 p = Xy(e->gameObject()->position());
             if ((p - at).length() > kEngageRange) continue;
-            if ((p - at).length() < 2.5f) return e;  // at hand (a bat flies over what blocks a path)
+            // A monster behind a wall (a bat flies straight at the hero and stays there) is left.
             const auto path = floor_.Path(floor_.NearestWalkable(at), floor_.NearestWalkable(p));
             const float length = static_cast<float>(path.size());
-            if (length <= bestLength && (!path.empty() || (p - at).length() < 2)) {
+            if (length <= bestLength && (!path.empty() || (p - at).length() < 1)) {
                 best = e;
                 bestLength = length;
             }
@@ -395,6 +400,7 @@ private:
         }
         const bool locked = handler && handler->Looking() && handler->_lookTarget.get() == target;
         if (&foe == boss_) return Kite(at, Xy(target->position()), locked);
+        if (Skirmish(hero, at, foe, locked)) return {};
         // The slash comes out at the side the hero faces: stand beside the foe, face it, strike.
         const Vec2 feet = Xy(target->position());
         if (frame_ < backOffUntil_) {
@@ -459,6 +465,126 @@ private:
         return {};
     }
 
+    // The foe's body (its own solid box), else a small box at its feet.
+    static engine::Bounds2D Body(GameObject& foe) {
+        for (engine::Collider2D* c : foe.GetComponents<engine::Collider2D>())
+            if (!c->isTrigger && c->enabled()) return c->bounds();
+        const Vec2 p = Xy(foe.position());
+        return {p - Vec2{0.3f, 0}, p + Vec2{0.3f, 0.45f}};
+    }
+
+    // Whether a bolt fired from a hero standing at `root` (its feet) and facing `facing` would
+    // reach the foe's body before a wall: it leaves at the side the hero faces and flies at the
+    // foe's feet, as the lock aims it.
+    bool BoltHits(Vec2 root, int facing, Vec2 foeRoot, const engine::Bounds2D& body) const {
+        const Vec2 from = root + Vec2{kBoltOffset.x * static_cast<float>(facing), kBoltOffset.y};
+        const Vec2 aim = foeRoot - root;
+        if (aim.sqrLength() < 1e-6f) return false;
+        const Vec2 dir = aim.normalized();
+        engine::Bounds2D target = body;
+        target.min = target.min - Vec2{kBoltRadius, kBoltRadius};
+        target.max = target.max + Vec2{kBoltRadius, kBoltRadius};
+        for (float t = 0; t < kBoltRange; t += 0.1f) {
+            const Vec2 p = from + dir * t;
+            if (target.Contains(p)) return true;
+            for (Vec2 o : {Vec2{-kBoltRadius, -kBoltRadius}, Vec2{kBoltRadius, -kBoltRadius}, Vec2{-kBoltRadius, kBoltRadius}, Vec2{kBoltRadius, kBoltRadius}})
+                if (!floor_.Walkable(CellOf(p + o))) return false;
+        }
+        return false;
+    }
+
+    // Every foe but the boss is fought from range: keep out of its reach, turn to it and fire the
+    // bolt along the lock when the bolt would reach it, else walk to a spot it would reach from.
+    // False when cornered (the caller then slashes).
+    bool Skirmish(GameObject& hero, Vec2 at, Enemy& foe, bool locked) {
+        GameObject* target = foe.gameObject();
+        const engine::Bounds2D body = Body(*target);
+        const Vec2 centre = body.center(), foeRoot = Xy(target->position()), root = Xy(hero.position());
+        const float distance = (centre - at).length();
+        if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 60 == 0)
+            std::fprintf(stderr, "[drive] f%d skirmish %s at (%.2f,%.2f) from (%.2f,%.2f) d %.2f hp %.1f %s\n", frame_, target->name().c_str(), centre.x, centre.y, at.x,
+                         at.y, distance, Hp(target), Trace().c_str());
+        GameObject* core = hero.Find("Core");
+        auto* movement = core ? core->GetComponent<Core::Movement>() : nullptr;
+        const int facing = movement ? movement->FacingDirection() : 1;
+        const int toward = foeRoot.x >= root.x ? 1 : -1;
+        if (distance < kFoeReach && Moving(*target)) {
+            if (!Flee(at, centre, target)) return false;
+            if (locked && BoltHits(root, facing, foeRoot, body)) pad_.Tap("buttonEast");
+            return true;
+        }
+        if (locked && distance < kBoltRange - 1) {
+            if (BoltHits(root, facing, foeRoot, body)) {
+                Tell("fight");
+                pad_.Stick({});
+                pad_.Tap("buttonEast");
+                return true;
+            }
+            if (facing != toward && std::abs(foeRoot.x - root.x) > 0.3f && BoltHits(root, toward, foeRoot, body)) {
+                pad_.Stick({static_cast<float>(toward), 0});  // a nudge turns the hero round
+                return true;
+            }
+        }
+        // Walk to the nearest spot on a ring round the foe from which the bolt reaches it.
+        std::optional<Vec2> spot;
+        float best = std::numeric_limits<float>::max();
+        for (float radius : {3.5f, 4.5f, 2.8f}) {
+            for (int i = 0; i < 16; ++i) {
+                const float angle = static_cast<float>(i) * 0.3926991f;
+                const Vec2 standRoot = foeRoot + Vec2{std::cos(angle), std::sin(angle)} * radius;
+                const Vec2 standAt = standRoot + Vec2{0, kHeroFeetToCentre};
+                if (!floor_.Clear(standAt, standAt)) continue;
+                const int face = foeRoot.x >= standRoot.x ? 1 : -1;
+                if (!BoltHits(standRoot, face, foeRoot, body)) continue;
+                const float cost = (standAt - at).length();
+                if (cost < best) {
+                    best = cost;
+                    spot = standAt;
+                }
+            }
+            if (spot) break;
+        }
+        if (!spot) return false;
+        GoTo(at, *spot);
+        return true;
+    }
+
+    // Whether a monster has moved lately (one stuck at a corridor's mouth has not, and is walked
+    // up to rather than backed away from).
+    bool Moving(GameObject& foe) {
+        const Vec2 p = Xy(foe.position());
+        auto [seen, fresh] = seen_.try_emplace(&foe, Seen{p, p, frame_});
+        if (frame_ - seen->second.since >= 30) seen->second = {seen->second.now, p, frame_};
+        seen->second.now = p;
+        return fresh || (p - seen->second.then).length() > 0.2f;
+    }
+
+    // Steps away from a foe: the clear direction that gains the most distance, open floor
+    // preferred and other monsters avoided. False when no step gains any.
+    bool Flee(Vec2 at, Vec2 from, GameObject* foe) {
+        Vec2 best{};
+        float bestScore = -std::numeric_limits<float>::max();
+        float bestGain = 0;
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * 0.3926991f;
+            const Vec2 dir{std::cos(angle), std::sin(angle)};
+            const Vec2 to = at + dir * 1.2f;
+            if (!floor_.Clear(at, to)) continue;
+            const float gain = (to - from).length() - (at - from).length();
+            float score = gain + (floor_.Open(CellOf(to)) ? 0.5f : 0.0f);
+            for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+                if (!e->IsDead() && e->gameObject() != foe && (Xy(e->gameObject()->position()) - to).length() < 2.0f) score -= 1.5f;
+            if (score > bestScore) {
+                bestScore = score;
+                best = dir;
+                bestGain = gain;
+            }
+        }
+        if (bestGain < 0.2f) return false;
+        pad_.Stick(best);
+        return true;
+    }
+
     // The boss hits hard and walks slowly: keep away from it in its locked room and shoot the
     // bolt along the lock, closing in to slash only when there is no room to back off.
     std::string Kite(Vec2 at, Vec2 feet, bool locked) {
@@ -511,8 +637,11 @@ private:
         if (stuck_ >= 4 * kStuckFrames) Tell("stuck");
         if (stuck_ >= kStuckFrames) {
             // No headway (a monster or a crate in the way): swing, and slide aside for a moment.
+            // Every third turn pushes straight on instead: a monster stuck in a corridor's mouth
+            // is shoved back into the room.
             const Vec2 d = (path.empty() ? goal : CentreOf(path.front())) - at;
-            pad_.Stick((stuck_ / kStuckFrames) % 2 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
+            const int turn = (stuck_ / kStuckFrames) % 3;
+            pad_.Stick(turn == 0 ? d : turn == 1 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
             // A foe above or below is out of the slash's side reach: the bolt goes along the lock.
             pad_.Tap(frame_ % 4 == 0 ? "buttonNorth" : "buttonEast");
             return;
@@ -550,7 +679,9 @@ private:
         while (hi - lo < 16 && open(hi + 1)) ++hi;
         float from = static_cast<float>(lo) + half + kRoom, to = static_cast<float>(hi + 1) - half - kRoom;
         if (from > to) from = to = (vertical ? next.x : next.y) + 0.5f;
-        const float error = std::clamp(across, from, to) - across;
+        // Outside the room it leaves, the hero aims at its middle: a move of a hundredth would
+        // fall inside the stick's dead zone.
+        const float error = across < from || across > to ? (from + to) * 0.5f - across : 0.0f;
         liningUp_ = std::abs(error) >= 1e-3f;
         const float forward = static_cast<float>(vertical ? dy : dx);
         Vec2 move;
@@ -607,6 +738,11 @@ private:
         }
     }
 
+    struct Seen {
+        Vec2 then, now;
+        int since;
+    };
+    std::unordered_map<GameObject*, Seen> seen_;  // where each monster fought was, lately
     int budget_;
     DriveMoment onMoment_;
     std::unordered_map<std::string, bool> told_;
