@@ -17,6 +17,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/physics/tilemap_collider2d.h"
 #include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
@@ -46,6 +48,7 @@ constexpr float kStandOff = 0.8f;      // the hero stands this far beside a foe 
 constexpr float kStandSlack = 0.3f;    // and this near that spot is near enough
 constexpr float kKeepAway = 3.0f;      // the distance kept from the boss
 constexpr int kWaitForFoe = 600;       // frames spent on open floor waiting for a foe to leave a corridor
+constexpr int kWaitForShot = 300;      // frames spent waiting for a foe out of the bolt's line
 constexpr int kBackOffFrames = 14;     // after a swing the hero steps away this long
 constexpr int kStuckFrames = 90;       // no headway for this long: swing at whatever is in the way
 constexpr float kHeroFeetToCentre = 0.281f;  // the hero's collider sits above its feet
@@ -308,6 +311,8 @@ private:
             return {};
         }
         Pad::Enter(false);
+        if (const float hp = Hp(hero); hp < lastHp_) hurtAt_ = frame_;
+        lastHp_ = Hp(hero);
         floor_.Read();
         const Vec2 at = Xy(hero->position()) + Vec2{0, kHeroFeetToCentre};
         TrackHeadway(at);
@@ -331,6 +336,12 @@ private:
         if (!foe && foe_ && !foe_->IsDead() && (Xy(foe_->gameObject()->position()) - at).length() < (frame_ < retreatUntil_ ? 3 * kEngageRange : kEngageRange + 2))
             foe = foe_.get();
         if (!foe) foe = NearestFoe(at);
+        // A monster at hand comes first: it is the one landing blows.
+        if (foe && foe != boss)
+            if (Enemy* close = Closest(at); close && close != foe &&
+                                          (Xy(close->gameObject()->position()) - at).length() + 0.5f < (Xy(foe->gameObject()->position()) - at).length() &&
+                                          (Xy(close->gameObject()->position()) - at).length() < kFoeReach)
+                foe = close;
         foe_.reset(foe);
         if (foe) return Fight(*hero, at, *foe);
         Unlock(*hero);
@@ -369,6 +380,19 @@ private:
         ++cardMoves_;
         InputSystem::QueueControl(InputSystem::keyboard(), "rightArrow", 1);
         return true;
+    }
+
+    static Enemy* Closest(Vec2 at) {
+        Enemy* best = nullptr;
+        for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+            if (!e->IsDead() && (!best || (Xy(e->gameObject()->position()) - at).length() < (Xy(best->gameObject()->position()) - at).length())) best = e;
+        return best;
+    }
+
+    static bool FoeWithin(Vec2 at, float reach) {
+        for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+            if (!e->IsDead() && (Xy(e->gameObject()->position()) - at).length() < reach) return true;
+        return false;
     }
 
     // The nearest living monster within reach along the floor.
@@ -508,9 +532,9 @@ private:
         auto* movement = core ? core->GetComponent<Core::Movement>() : nullptr;
         const int facing = movement ? movement->FacingDirection() : 1;
         const int toward = foeRoot.x >= root.x ? 1 : -1;
-        if (distance < kFoeReach && Moving(*target)) {
+        const bool moving = Moving(*target), hurt = frame_ - hurtAt_ < 120;
+        if (distance < kFoeReach && (moving || hurt) && target != closeIn_) {
             if (!Flee(at, centre, target)) return false;
-            if (locked && BoltHits(root, facing, foeRoot, body)) pad_.Tap("buttonEast");
             return true;
         }
         if (locked && distance < kBoltRange - 1) {
@@ -525,9 +549,9 @@ private:
                 return true;
             }
         }
-        // Walk to the nearest spot on a ring round the foe from which the bolt reaches it.
-        std::optional<Vec2> spot;
-        float best = std::numeric_limits<float>::max();
+        // Walk to the nearest spot on a ring round the foe from which the bolt reaches it, by a
+        // way that does not pass the foe itself.
+        std::vector<std::pair<float, Vec2>> spots;
         for (float radius : {3.5f, 4.5f, 2.8f}) {
             for (int i = 0; i < 16; ++i) {
                 const float angle = static_cast<float>(i) * 0.3926991f;
@@ -535,18 +559,52 @@ private:
                 const Vec2 standAt = standRoot + Vec2{0, kHeroFeetToCentre};
                 if (!floor_.Clear(standAt, standAt)) continue;
                 const int face = foeRoot.x >= standRoot.x ? 1 : -1;
-                if (!BoltHits(standRoot, face, foeRoot, body)) continue;
-                const float cost = (standAt - at).length();
-                if (cost < best) {
-                    best = cost;
-                    spot = standAt;
-                }
+                if (BoltHits(standRoot, face, foeRoot, body)) spots.push_back({(standAt - at).length(), standAt});
             }
-            if (spot) break;
         }
-        if (!spot) return false;
+        std::sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (target == closeIn_) {
+            // Pushing past it to the open floor beyond, slashing as it comes to the side.
+            if (spots.empty()) return false;
+            GoTo(at, spots.front().second);
+            // Held up by it: the dash shoves it aside.
+            if (distance < 1.6f && stuck_ >= 20 && frame_ % 30 < kDecideEvery) pad_.Tap("rightShoulder");
+            else pad_.Release("rightShoulder");
+            return true;
+        }
+        std::optional<Vec2> spot;
+        const Vec2i from = floor_.NearestWalkable(at);
+        for (std::size_t i = 0; i < std::min<std::size_t>(spots.size(), 4) && !spot; ++i) {
+            const auto path = floor_.Path(from, floor_.NearestWalkable(spots[i].second));
+            const bool passes = std::any_of(path.begin(), path.end(), [&](Vec2i c) { return (CentreOf(c) - centre).length() < 1.3f; });
+            if (!passes && (!path.empty() || from == floor_.NearestWalkable(spots[i].second))) spot = spots[i].second;
+        }
+        if (!spot) {
+            // Out of the bolt's line from anywhere near (straight above or below in a corridor):
+            // fall back to open floor out of its reach and let it come, for a while.
+            if (noShotFoe_ != target) {
+                noShotFoe_ = target;
+                noShotFrames_ = 0;
+            }
+            noShotFrames_ += kDecideEvery;
+            if (noShotFrames_ > kWaitForShot) {
+                closeIn_ = target;  // it stays put: go in and slash it where it is
+                return false;
+            }
+            if (!refuge_ || frame_ % 60 == 0) refuge_ = floor_.Refuge(floor_.NearestWalkable(at), CellOf(centre));
+            if (refuge_) GoTo(at, CentreOf(*refuge_));
+            else pad_.Stick({});
+            return true;
+        }
         GoTo(at, *spot);
         return true;
+    }
+
+    void TraceNear(Vec2 at) const {
+        if (!std::getenv("MIMIC_E2E_TRACE")) return;
+        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(at, 1.2f))
+            std::fprintf(stderr, "[drive]   near %s layer %d trigger %d bounds (%.2f,%.2f)-(%.2f,%.2f)\n", c->gameObject()->path().c_str(), c->gameObject()->layer(), c->isTrigger,
+                         c->bounds().min.x, c->bounds().min.y, c->bounds().max.x, c->bounds().max.y);
     }
 
     // Whether a monster has moved lately (one stuck at a corridor's mouth has not, and is walked
@@ -635,15 +693,19 @@ private:
             std::fprintf(stderr, "[drive] f%d at (%.2f,%.2f) cell(%d,%d)%s goal (%.2f,%.2f) cell(%d,%d)%s path %zu stuck %d %s\n", frame_, at.x, at.y,
                          from.x, from.y, floor_.Walkable(from) ? "" : "!", goal.x, goal.y, to.x, to.y, floor_.Walkable(to) ? "" : "!", path.size(), stuck_, Trace().c_str());
         if (stuck_ >= 4 * kStuckFrames) Tell("stuck");
+        if (stuck_ >= kStuckFrames && frame_ % 240 == 0) TraceNear(at);
         if (stuck_ >= kStuckFrames) {
             // No headway (a monster or a crate in the way): swing, and slide aside for a moment.
             // Every third turn pushes straight on instead: a monster stuck in a corridor's mouth
             // is shoved back into the room.
             const Vec2 d = (path.empty() ? goal : CentreOf(path.front())) - at;
             const int turn = (stuck_ / kStuckFrames) % 3;
-            pad_.Stick(turn == 0 ? d : turn == 1 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
+            if (turn == 0 && !path.empty()) LineUp(at, from, path.front());
+            else pad_.Stick(turn == 0 ? d : turn == 1 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
+            // A swing now and then, only with a monster at hand: a swing holds the hero still.
             // A foe above or below is out of the slash's side reach: the bolt goes along the lock.
-            pad_.Tap(frame_ % 4 == 0 ? "buttonNorth" : "buttonEast");
+            if (FoeWithin(at, 1.6f) && frame_ % 16 < kDecideEvery) pad_.Tap(frame_ % 32 < 16 ? "buttonNorth" : "buttonEast");
+            else pad_.Release();
             return;
         }
         if (path.empty()) {
@@ -743,6 +805,11 @@ private:
         int since;
     };
     std::unordered_map<GameObject*, Seen> seen_;  // where each monster fought was, lately
+    float lastHp_ = 0;
+    GameObject* closeIn_ = nullptr;    // a foe fought at close quarters to the end
+    GameObject* noShotFoe_ = nullptr;  // the foe no spot had a shot at, and for how long
+    int noShotFrames_ = 0;
+    int hurtAt_ = -1000;
     int budget_;
     DriveMoment onMoment_;
     std::unordered_map<std::string, bool> told_;
