@@ -23,6 +23,7 @@
 #include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
+#include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/combat/player_level.h"
 #include "game/actors/core/movement.h"
 #include "game/actors/core/state_data_holder.h"
@@ -526,25 +527,28 @@ private:
         const Vec2 centre = body.center(), foeRoot = Xy(target->position()), root = Xy(hero.position());
         const float distance = (centre - at).length();
         if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 60 == 0)
-            std::fprintf(stderr, "[drive] f%d skirmish %s at (%.2f,%.2f) from (%.2f,%.2f) d %.2f hp %.1f %s\n", frame_, target->name().c_str(), centre.x, centre.y, at.x,
-                         at.y, distance, Hp(target), Trace().c_str());
+            std::fprintf(stderr, "[drive] f%d skirmish %s at (%.2f,%.2f) from (%.2f,%.2f) d %.2f hp %.1f [%s] %s\n", frame_, target->name().c_str(), centre.x, centre.y, at.x,
+                         at.y, distance, Hp(target), branch_, Trace().c_str());
         GameObject* core = hero.Find("Core");
         auto* movement = core ? core->GetComponent<Core::Movement>() : nullptr;
         const int facing = movement ? movement->FacingDirection() : 1;
         const int toward = foeRoot.x >= root.x ? 1 : -1;
         const bool moving = Moving(*target), hurt = frame_ - hurtAt_ < 120;
         if (distance < kFoeReach && (moving || hurt) && target != closeIn_) {
+            branch_ = "flee";
             if (!Flee(at, centre, target)) return false;
             return true;
         }
         if (locked && distance < kBoltRange - 1) {
             if (BoltHits(root, facing, foeRoot, body)) {
                 Tell("fight");
+                branch_ = "shoot";
                 pad_.Stick({});
                 pad_.Tap("buttonEast");
                 return true;
             }
             if (facing != toward && std::abs(foeRoot.x - root.x) > 0.3f && BoltHits(root, toward, foeRoot, body)) {
+                branch_ = "turn";
                 pad_.Stick({static_cast<float>(toward), 0});  // a nudge turns the hero round
                 return true;
             }
@@ -566,6 +570,7 @@ private:
         if (target == closeIn_) {
             // Pushing past it to the open floor beyond, slashing as it comes to the side.
             if (spots.empty()) return false;
+            branch_ = "push";
             GoTo(at, spots.front().second);
             // Held up by it: the dash shoves it aside.
             if (distance < 1.6f && stuck_ >= 20 && frame_ % 30 < kDecideEvery) pad_.Tap("rightShoulder");
@@ -592,10 +597,12 @@ private:
                 return false;
             }
             if (!refuge_ || frame_ % 60 == 0) refuge_ = floor_.Refuge(floor_.NearestWalkable(at), CellOf(centre));
+            branch_ = "refuge";
             if (refuge_) GoTo(at, CentreOf(*refuge_));
             else pad_.Stick({});
             return true;
         }
+        branch_ = "spot";
         GoTo(at, *spot);
         return true;
     }
@@ -777,8 +784,10 @@ private:
         GameObject* hero = Hero();
         auto* handler = hero ? hero->GetComponent<PlayerInputHandler>() : nullptr;
         auto* actor = hero ? hero->GetComponent<AbstractrActor>() : nullptr;
-        char text[160];
-        std::snprintf(text, sizeof text, "hero hp %.0f move (%.2f,%.2f) state %s", Hp(hero), handler ? handler->GetMove().x : 0.f, handler ? handler->GetMove().y : 0.f,
+        char text[256];
+        GameObject* look = handler && handler->Looking() ? handler->_lookTarget.get() : nullptr;
+        std::snprintf(text, sizeof text, "hero hp %.0f%s lock %s move (%.2f,%.2f) state %s", Hp(hero), GameData::Cache::PlayCacheManage::Cache().isImitated ? " imitated" : "",
+                      look ? look->path().c_str() : "-", handler ? handler->GetMove().x : 0.f, handler ? handler->GetMove().y : 0.f,
                       actor && actor->StateMachine().CurrentState() ? actor->StateMachine().CurrentState()->StateName.c_str() : "-");
         return text;
     }
@@ -806,6 +815,7 @@ private:
     };
     std::unordered_map<GameObject*, Seen> seen_;  // where each monster fought was, lately
     float lastHp_ = 0;
+    const char* branch_ = "-";  // what the last skirmish decision did, for the trace
     GameObject* closeIn_ = nullptr;    // a foe fought at close quarters to the end
     GameObject* noShotFoe_ = nullptr;  // the foe no spot had a shot at, and for how long
     int noShotFrames_ = 0;

@@ -110,6 +110,8 @@ void GameRun::Steer(Vec2 move, bool attack) {
         input::InputSystem::QueueActionValue(*a, move.x == 0 && move.y == 0 ? std::nullopt : std::optional<Vec2>(move));
     if (input::InputAction* a = input::InputSystem::FindAction("Attack"))
         input::InputSystem::QueueActionValue(*a, attack ? std::optional<Vec2>(Vec2{1, 0}) : std::nullopt);
+    // A skill the fight left held would swallow every later press of its button.
+    Press("Skill_1", false);
 }
 
 void GameRun::WalkTo(Vec2 target) {
