@@ -35,8 +35,9 @@ protected:
     GameRun run_;
 };
 
-// Off until the level driver clears the levels (at this time it falls to Level1's boss); run it
-// with --gtest_also_run_disabled_tests --gtest_filter=E2eFullRun.*.
+// Off until the level driver clears every level of this run's maps: it plays stages 1 to 8 and
+// clears Level1 and Level2, and the hero falls in Level3. Run it with
+// --gtest_also_run_disabled_tests --gtest_filter=E2eFullRun.*.
 TEST_F(E2eFullRun, DISABLED_FromAFreshTitleThroughEveryLevelToAnEnding) {
     const auto started = std::chrono::steady_clock::now();
     GameRun& r = run_;

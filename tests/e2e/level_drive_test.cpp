@@ -99,10 +99,7 @@ void DriveLevels(int count) {
 
 TEST_F(E2eLevelDrive, LevelOnePlayedByInputToItsBossAndExit) { DriveLevels(1); }
 
-// Disabled for now: the hero dies in Level2, worn down by the tougher slimes and then by a bat that
-// stays straight above or below it in a one-cell corridor, out of the slash's side reach. Run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(E2eLevelDrive, DISABLED_EveryLevelPlayedByInputToItsBossAndExit) { DriveLevels(3); }
+TEST_F(E2eLevelDrive, EveryLevelPlayedByInputToItsBossAndExit) { DriveLevels(3); }
 
 // A stick held while the level-up cards open (a player running when the threshold is reached)
 // moves the interface selection; it must stay on the cards, so that Enter takes one rather than
