@@ -656,7 +656,7 @@ private:
         Tell("boss");
         const Vec2 boss = feet + Vec2{0, 0.5f};
         if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 60 == 0)
-            std::fprintf(stderr, "[drive] f%d boss at (%.2f,%.2f) from (%.2f,%.2f) %s\n", frame_, boss.x, boss.y, at.x, at.y, Trace().c_str());
+            std::fprintf(stderr, "[drive] f%d boss at (%.2f,%.2f) hp %.0f from (%.2f,%.2f) %s\n", frame_, boss.x, boss.y, boss_ ? Hp(boss_->gameObject()) : -1.f, at.x, at.y, Trace().c_str());
         if ((boss - at).length() < kKeepAway) {
             Vec2 best{};
             float bestScore = -1;
@@ -677,7 +677,10 @@ private:
             }
         }
         pad_.Stick({});
-        if (locked) pad_.Tap("buttonEast");
+        // Cornered or at range: the bolt along the lock, and the slash in its cool-down when the
+        // boss is upon the hero.
+        const bool upon = (boss - at).length() < 2.0f;
+        if (locked && (!upon || (frame_ / kDecideEvery) % 2 == 0)) pad_.Tap("buttonEast");
         else pad_.Tap("buttonNorth");
         return {};
     }
