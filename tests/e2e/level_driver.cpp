@@ -49,6 +49,7 @@ constexpr float kStandOff = 0.8f;      // the hero stands this far beside a foe 
 constexpr float kStandSlack = 0.3f;    // and this near that spot is near enough
 constexpr float kKeepAway = 3.0f;      // the distance kept from the boss
 constexpr int kWaitForFoe = 600;       // frames spent on open floor waiting for a foe to leave a corridor
+constexpr int kNoHitFrames = 400;      // shots that hurt nothing for this long: get closer
 constexpr int kWaitForShot = 300;      // frames spent waiting for a foe out of the bolt's line
 constexpr int kBackOffFrames = 14;     // after a swing the hero steps away this long
 constexpr int kStuckFrames = 90;       // no headway for this long: swing at whatever is in the way
@@ -614,6 +615,20 @@ private:
                          c->bounds().min.x, c->bounds().min.y, c->bounds().max.x, c->bounds().max.y);
     }
 
+    // Counts the frames spent shooting at a foe since its health last fell: shots the driver
+    // expects to land may not (a corner in the way). False once that passes kNoHitFrames, and
+    // then for as long again, while the caller gets closer instead.
+    bool Landing(GameObject& foe) {
+        const float hp = Hp(&foe);
+        auto [it, fresh] = shooting_.try_emplace(&foe, std::make_pair(hp, 0));
+        auto& [lastHp, frames] = it->second;
+        if (hp < lastHp) frames = 0;
+        lastHp = hp;
+        frames += kDecideEvery;
+        if (frames > kNoHitFrames) frames = -kNoHitFrames;
+        return frames >= 0;
+    }
+
     // Whether a monster has moved lately (one stuck at a corridor's mouth has not, and is walked
     // up to rather than backed away from).
     bool Moving(GameObject& foe) {
@@ -676,10 +691,15 @@ private:
                 return {};
             }
         }
+        const bool upon = (boss - at).length() < 2.0f;
+        if (!upon && boss_ && !Landing(*boss_->gameObject())) {
+            GoTo(at, boss);  // its bolts hit nothing: closer
+            pad_.Release("buttonEast");
+            return {};
+        }
         pad_.Stick({});
         // Cornered or at range: the bolt along the lock, and the slash in its cool-down when the
         // boss is upon the hero.
-        const bool upon = (boss - at).length() < 2.0f;
         if (locked && (!upon || (frame_ / kDecideEvery) % 2 == 0)) pad_.Tap("buttonEast");
         else pad_.Tap("buttonNorth");
         return {};
@@ -816,7 +836,8 @@ private:
         Vec2 then, now;
         int since;
     };
-    std::unordered_map<GameObject*, Seen> seen_;  // where each monster fought was, lately
+    std::unordered_map<GameObject*, Seen> seen_;
+    std::unordered_map<GameObject*, std::pair<float, int>> shooting_;  // see Landing  // where each monster fought was, lately
     float lastHp_ = 0;
     const char* branch_ = "-";  // what the last skirmish decision did, for the trace
     GameObject* closeIn_ = nullptr;    // a foe fought at close quarters to the end
