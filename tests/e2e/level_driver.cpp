@@ -542,6 +542,12 @@ private:
         }
         if (locked && distance < kBoltRange - 1) {
             if (BoltHits(root, facing, foeRoot, body)) {
+                if (!Landing(*target)) {
+                    branch_ = "closer";
+                    GoTo(at, centre);  // its bolts hit nothing: closer
+                    pad_.Release("buttonEast");
+                    return true;
+                }
                 Tell("fight");
                 branch_ = "shoot";
                 pad_.Stick({});
