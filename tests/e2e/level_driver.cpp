@@ -578,10 +578,14 @@ private:
             // Pushing past it to the open floor beyond, slashing as it comes to the side.
             if (spots.empty()) return false;
             branch_ = "push";
+            // Held up by it: dashes straight at it shove it out ahead of the hero.
+            if (distance < 1.6f && stuck_ >= 20) {
+                pad_.Stick((centre - at).normalized());
+                if (frame_ % 30 < kDecideEvery) pad_.Tap("rightShoulder");
+                else pad_.Release("rightShoulder");
+                return true;
+            }
             GoTo(at, spots.front().second);
-            // Held up by it: the dash shoves it aside.
-            if (distance < 1.6f && stuck_ >= 20 && frame_ % 30 < kDecideEvery) pad_.Tap("rightShoulder");
-            else pad_.Release("rightShoulder");
             return true;
         }
         std::optional<Vec2> spot;
