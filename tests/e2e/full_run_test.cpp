@@ -35,10 +35,7 @@ protected:
     GameRun run_;
 };
 
-// Off until the level driver clears every level of this run's maps: it plays stages 1 to 8 and
-// clears Level1 and Level2, and the hero falls in Level3. Run it with
-// --gtest_also_run_disabled_tests --gtest_filter=E2eFullRun.*.
-TEST_F(E2eFullRun, DISABLED_FromAFreshTitleThroughEveryLevelToAnEnding) {
+TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     const auto started = std::chrono::steady_clock::now();
     GameRun& r = run_;
 
