@@ -58,6 +58,8 @@ void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
     Paths::SetPersistentDir(persistent);
     AssetCatalog::Rescan();
     ResetProcessWide();
+    // $MIMIC_E2E_SEED plays other maps.
+    if (const char* other = std::getenv("MIMIC_E2E_SEED"); other && *other) seed = static_cast<unsigned>(std::strtoul(other, nullptr, 10));
     Random::Seed(seed);
     Log::SetStderrLevel(LogLevel::Warning);
     log_ = std::make_unique<LogCapture>();

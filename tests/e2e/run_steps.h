@@ -19,7 +19,7 @@ namespace e2e {
 
 class GameRun {
 public:
-    void Begin(const std::filesystem::path& persistent, unsigned seed = 17);
+    void Begin(const std::filesystem::path& persistent, unsigned seed = 8);
     void End();
 
     // Steps frames until `done` holds (checked before each frame); false, with a test failure

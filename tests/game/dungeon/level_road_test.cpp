@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/lifecycle.h"
@@ -15,6 +16,9 @@
 #include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
 #include "game/dungeon/generator/room_generators.h"
+#include "game/dungeon/encounters/lock_wall_clearance.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/tilemap.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -303,6 +307,50 @@ TEST_F(ShippedLevelRoadTest, AFelledBossLeavesItsRoomAndTheExitOpens) {
     EXPECT_TRUE(trigger->Find("ExitToSelect")->activeSelf());
     Frames(120);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+// The lock wall rises over every corridor cell: a hero still in a corridor as it rises (the fight
+// set off from the doorway) is stepped off it onto free floor, rather than sealed inside the wall.
+TEST_F(ShippedLevelRoadTest, TheLockWallStepsAHeroCaughtInACorridorOntoFreeFloor) {
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* trigger = GameObject::FindByName("BossTrigger(Clone)");
+    ASSERT_TRUE(hero && trigger);
+    auto* lock = GameObject::FindByName("Grid")->Find("BossLockWall")->GetComponent<Tilemap>();
+    auto* walls = GameObject::FindByName("Grid/Walls")->GetComponent<Tilemap>();
+    // The corridor cell nearest the boss room that has corridor on two opposite sides (a hero there
+    // is boxed in on every side once the wall is up), with the hero's box on its centre.
+    const Vec3 room = trigger->position();
+    Vec3i door{};
+    float best = 1e9f;
+    auto inCorridor = [&](Vec3i c) {
+        return (lock->HasTile({c.x - 1, c.y, 0}) && lock->HasTile({c.x + 1, c.y, 0})) || (lock->HasTile({c.x, c.y - 1, 0}) && lock->HasTile({c.x, c.y + 1, 0}));
+    };
+    for (Vec3i c : lock->GetUsedCells())
+        if (const float d = std::hypot(c.x + 0.5f - room.x, c.y + 0.5f - room.y); d < best && inCorridor(c)) {
+            best = d;
+            door = c;
+        }
+    Collider2D* body = nullptr;
+    for (Collider2D* c : hero->GetComponents<Collider2D>())
+        if (!c->isTrigger) body = c;
+    ASSERT_NE(body, nullptr);
+    const Vec3 offset = Vec3{body->bounds().center().x, body->bounds().center().y, 0} - hero->position();
+    hero->setPosition(Vec3{door.x + 0.5f, door.y + 0.5f, 0} - offset);
+    Frames(5);
+    ASSERT_TRUE(lock->HasTile({static_cast<int>(std::floor(body->bounds().center().x)), static_cast<int>(std::floor(body->bounds().center().y)), 0}));
+
+    GameObject::FindByName("Grid")->Find("BossLockWall")->SetActive(true);
+    trigger->GetComponent<LockWallClearance>()->ClearHero();
+    Frames(5);
+    const Bounds2D box = body->bounds();
+    for (int x = static_cast<int>(std::floor(box.min.x + 0.01f)); x <= static_cast<int>(std::floor(box.max.x - 0.01f)); ++x)
+        for (int y = static_cast<int>(std::floor(box.min.y + 0.01f)); y <= static_cast<int>(std::floor(box.max.y - 0.01f)); ++y) {
+            EXPECT_FALSE(lock->HasTile({x, y, 0})) << "the hero is still in the lock wall at " << x << "," << y;
+            EXPECT_FALSE(walls->HasTile({x, y, 0})) << "the hero was stepped into a wall at " << x << "," << y;
+        }
+    EXPECT_LT(std::hypot(box.center().x - (door.x + 0.5f), box.center().y - (door.y + 0.5f)), 8.0f) << "stepped to free floor near by";
 }
 
 TEST_F(ShippedLevelRoadTest, EveryLevelClearedLoadsTheEnd) {
