@@ -146,6 +146,11 @@ engine::Routine JumpToPlayerSkill::ToPositionWay() {
         FakeHeightObject* fake = _fakeHeightObject.get();
         if (!actor || !fake) co_return;  // gone: nothing left to land
         if (fake->isGrounded) {
+            // The jump ends where it lands, wherever that is: the ground point stops there and the
+            // fake height rests again until the next jump (a knock-back in the warning can carry the
+            // actor off the line, and a sliding ground point would drag it into a wall for good).
+            fake->Stick();
+            fake->running = false;
             // A fallen actor keeps its colliders off.
             if (!actor->IsDead()) {
                 if (engine::GameObject* h = hitBox.get()) h->SetActive(true);

@@ -13,6 +13,7 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor.h"
+#include "game/actors/combat/contact_handlers.h"
 #include "game/actors/combat/fake_height.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/state_data_holder.h"
@@ -160,6 +161,35 @@ TEST_F(SkillObjectsArenaTest, TheToadJumpsOntoTheHerosPointWithItsCollidersOffIn
     EXPECT_TRUE(collider->enabled());
     EXPECT_TRUE(hitBox->activeSelf());
     EXPECT_TRUE(StepUntil([&] { return State(toad) != "Wait"; }, 60)) << "back from the skill's wait";
+}
+
+// A knock-back in the warning carries the toad off its line, so it never passes over its aim point: the jump
+// still ends where it lands, and the toad goes on from there instead of sliding on.
+TEST_F(SkillObjectsArenaTest, AToadKnockedBackInItsWarningStopsWhereItLandsAndGoesOn) {
+    Actor* toad = Monster("Toad");
+    ASSERT_NE(toad, nullptr);
+    const Vec3 t = toad->gameObject()->position();
+    PlaceHero({t.x - 2.5f, t.y + 1.5f, 0});
+    ASSERT_TRUE(FireWhenReady(toad, "Skill_0", "ToadJump(Clone)"));
+    const Vec3 before = toad->gameObject()->position();
+    toad->GetComponent<Combat::KnockBackReciver>()->PushMe({before.x, before.y - 1, 0}, 6, 0.2f);
+    auto* fake = toad->GetComponent<FakeHeightObject>();
+    bool flew = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            flew = flew || (fake->running && !fake->isGrounded);
+            return flew && fake->isGrounded;
+        },
+        240))
+        << "the jump lands";
+    Step();
+    const Vec3 landed = toad->gameObject()->position();
+    EXPECT_EQ(fake->groundVelocity.x, 0);
+    EXPECT_EQ(fake->groundVelocity.y, 0);
+    EXPECT_FALSE(fake->running) << "at rest until the next jump";
+    ASSERT_TRUE(StepUntil([&] { return State(toad) != "Wait"; }, 60)) << "back from the skill's wait";
+    // Before its AI moves it again, nothing carries it on from its landing.
+    EXPECT_LT(Distance2(toad->gameObject()->position(), landed), 0.5f);
 }
 
 TEST_F(SkillObjectsArenaTest, TheBossFlashesBehindAWarningCircleAndFiresAWarnedSpinningShot) {

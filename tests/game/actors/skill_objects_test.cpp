@@ -302,6 +302,10 @@ TEST_F(SkillObjectsTest, AJumpThatMissesItsTargetStillEndsWhenItLands) {
     EXPECT_FALSE(fake->isGrounded) << "no early drop";
     Frames(40);
     EXPECT_TRUE(fake->isGrounded) << "the full arc, about 2 s";
+    const Vec3 landed = a->gameObject()->position();
+    Frames(30);
+    EXPECT_EQ(a->gameObject()->position(), landed) << "the ground point stops where it lands";
+    EXPECT_FALSE(fake->running);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(a->GetComponent<Collider2D>()->enabled());
     EXPECT_EQ(Current(a), "Idle");
