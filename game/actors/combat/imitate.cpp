@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/reflect/registry.h"
 #include "game/actors/actor.h"
+#include "game/actors/combat/fake_height.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/core_controller.h"
 #include "game/actors/core/skill_controller.h"
@@ -23,6 +24,19 @@
 using MsgFramework::MsgCore;
 using MsgFramework::MsgEvent;
 using MsgFramework::MsgTopic;
+
+namespace {
+
+// The monster's picture: on its root, or on the body its fake height raises (a jumper's sprite
+// rides that child so that the jump is drawn as a rise).
+engine::SpriteRenderer* FormPicture(engine::GameObject* monster) {
+    if (auto* sr = monster->GetComponent<engine::SpriteRenderer>()) return sr;
+    auto* height = monster->GetComponent<FakeHeightObject>();
+    engine::GameObject* body = height ? height->trnsBody.get() : nullptr;
+    return body ? body->GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+}  // namespace
 
 namespace GameData::Cache {
 
@@ -189,7 +203,7 @@ std::shared_ptr<ImitateData> ImitateController::GetImitateData(engine::Collider2
     if (!monster) return nullptr;
     auto* actor = monster->GetComponent<Actor>();
     auto* animator = monster->GetComponent<engine::Animator>();
-    auto* sr = monster->GetComponent<engine::SpriteRenderer>();
+    auto* sr = FormPicture(monster);
     if (!actor || !animator || !sr) return nullptr;
     auto form = std::make_shared<ImitateData>();
     PlayCacheManage::Cache().imitateData = form;
@@ -240,7 +254,7 @@ void ImitateHandler::HandleTouch(engine::Collider2D* collider) {
     engine::GameObject* monster = collider->gameObject();
     // Only an object that carries a whole form can give one.
     if (!monster->GetComponent<Actor>() || !monster->GetComponent<engine::Animator>() ||
-        !monster->GetComponent<engine::SpriteRenderer>())
+        !FormPicture(monster))
         return;
     touched = true;
     std::shared_ptr<GameData::Cache::ImitateData> form = controller->GetImitateData(collider);

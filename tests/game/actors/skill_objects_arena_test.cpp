@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor.h"
@@ -143,18 +145,25 @@ TEST_F(SkillObjectsArenaTest, TheToadJumpsOntoTheHerosPointWithItsCollidersOffIn
     auto* fake = toad->GetComponent<FakeHeightObject>();
     auto* collider = toad->GetComponent<Collider2D>();
     GameObject* hitBox = toad->gameObject()->Find("HitBox");
+    // The picture rides the raised body: the jump is drawn as a rise, not a slide.
+    auto* picture = toad->gameObject()->GetComponentInChildren<SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->gameObject(), fake->trnsBody.get());
+    float highest = 0;
     int airborne = 0, exposed = 0;
     ASSERT_TRUE(StepUntil(
         [&] {
             if (fake->running && !fake->isGrounded) {
                 ++airborne;
                 if (collider->enabled() || hitBox->activeSelf()) ++exposed;
+                highest = std::max(highest, picture->gameObject()->position().y - toad->gameObject()->position().y);
             }
             return airborne > 0 && fake->isGrounded;
         },
         240));
     EXPECT_GT(airborne, 20);
     EXPECT_EQ(exposed, 0) << "neither hit nor hitting in the air";
+    EXPECT_GT(highest, 2.0f) << "a take-off at 10 under a gravity of 10 rises about 5";
     EXPECT_LT(Distance2(toad->gameObject()->position(), jump->toPosition), 0.15f) << "landed on the point";
     Step();
     Step();
