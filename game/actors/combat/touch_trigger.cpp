@@ -53,7 +53,13 @@ void StayTrigger::IntervalTrigger(engine::Collider2D* collider) {
 
 void StaySyncTrigger::Init() {
     StayTrigger::Init();
-    StartRoutine(ConstantTrigger());
+    StartPass();
+}
+
+void StaySyncTrigger::OnEnable() { StartPass(); }
+
+void StaySyncTrigger::StartPass() {
+    if (!_pass.running()) _pass = StartRoutine(ConstantTrigger());
 }
 
 void StaySyncTrigger::OnTriggerExit2D(engine::Collider2D* collider) { Forget(collider); }

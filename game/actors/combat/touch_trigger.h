@@ -51,11 +51,13 @@ protected:
 };
 
 // Marks colliders present on their stay reports; a repeating pass, started at creation, reports
-// every collider present, then waits _intervalTime seconds of game time.
+// every collider present, then waits _intervalTime seconds of game time. Switching the object off
+// ends the pass with the object's routines; it starts again when the object is back on.
 class StaySyncTrigger : public StayTrigger {
 public:
     static constexpr float CanTrigger = 1.0f;
 
+    void OnEnable() override;
     void OnTriggerExit2D(engine::Collider2D* collider) override;
     void MultiTrigger();
 
@@ -64,7 +66,9 @@ protected:
     void IntervalTrigger(engine::Collider2D* collider) override;
 
 private:
+    void StartPass();
     engine::Routine ConstantTrigger();
+    engine::RoutineHandle _pass;
 };
 
 }  // namespace Interactor

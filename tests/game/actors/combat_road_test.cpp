@@ -143,6 +143,23 @@ TEST_F(CombatRoadTest, StaySyncTriggerReportsEveryoneInOnePass) {
     (void)late;
 }
 
+TEST_F(CombatRoadTest, StaySyncTriggerResumesItsPassWhenItsObjectIsBackOn) {
+    auto* trigger = TriggerAt<Interactor::StaySyncTrigger>({0, 0, 0}, 1 << 7);
+    auto* probe = trigger->gameObject()->AddComponent<ReportProbe>();
+    GameObject* inside = Body("Inside", {0, 0, 0}, 7, false);
+    Frames(70);
+    const std::size_t before = probe->detected.size();
+    ASSERT_GE(before, 1u);
+    trigger->gameObject()->SetActive(false);
+    Frames(120);
+    EXPECT_EQ(probe->detected.size(), before) << "no pass while off";
+    trigger->gameObject()->SetActive(true);
+    Frames(130);
+    EXPECT_GE(probe->detected.size(), before + 2) << "the pass repeats again, once a second";
+    EXPECT_LE(probe->detected.size(), before + 3) << "one pass, not two";
+    (void)inside;
+}
+
 TEST_F(CombatRoadTest, DamageNumbersWithCriticalsAndLifeSteal) {
     struct Case {
         const char* name;
