@@ -270,6 +270,7 @@ TEST_F(ShippedLevelRoadTest, TheBossRoomLocksOnEntryAndOpensAnExitWhenTheBossFal
     GameObject* lockWall = GameObject::FindByName("Grid")->Find("BossLockWall");
     EXPECT_FALSE(lockWall->activeSelf());
     LogCapture log;
+    const Vec3 start = hero->position();
     hero->setPosition(trigger->position());
     Frames(150);
     EXPECT_TRUE(lockWall->activeSelf());
@@ -283,6 +284,15 @@ TEST_F(ShippedLevelRoadTest, TheBossRoomLocksOnEntryAndOpensAnExitWhenTheBossFal
     Frames(400);  // the slow motion ends
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
     EXPECT_EQ(Time::timeScale(), 1);
+    // Out of the room and back in, twice: once beaten, the room no longer raises its wall.
+    for (int pass = 0; pass < 2; ++pass) {
+        hero->setPosition(start);
+        Frames(20);
+        hero->setPosition(trigger->position());
+        Frames(60);
+        EXPECT_FALSE(lockWall->activeSelf()) << "re-entry " << pass;
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 // The boss felled by damage (not taken away by the test) goes from its room, so its spawner's
