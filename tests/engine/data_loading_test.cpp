@@ -200,8 +200,12 @@ TEST_F(DataLoadingTest, CopiesAreNamedCloneAndPointIntoThemselves) {
     // A live copy keeps its registered state and its references point into the copy.
     a->GetComponent<Linker>()->offset = {5, 5, 5};
     a->Find("Core")->GetComponent<Target>()->mood = Mood::Angry;
+    a->setLocalScale({-2, 3, 1});
+    a->Find("Core")->setLocalScale({0.5f, 0.25f, 1});
     GameObject* c = Instantiate(a, Vec3{0, 0, 0});
     EXPECT_EQ(c->name(), "Bolt(Clone)(Clone)");
+    EXPECT_EQ(c->localScale(), (Vec3{-2, 3, 1})) << "the copy keeps the live object's scale, a mirror included";
+    EXPECT_EQ(c->Find("Core")->localScale(), (Vec3{0.5f, 0.25f, 1}));
     EXPECT_EQ(c->GetComponent<Linker>()->offset, (Vec3{5, 5, 5}));
     EXPECT_EQ(c->GetComponent<Linker>()->other.get(), c->Find("Core"));
     EXPECT_EQ(c->Find("Core")->GetComponent<Target>()->mood, Mood::Angry);

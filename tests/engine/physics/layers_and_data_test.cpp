@@ -61,6 +61,42 @@ TEST_F(LayersTest, WithoutAFileEveryPairCollidesAndBrokenFilesAreReported) {
     EXPECT_TRUE(LayerTable::Get().Collides(0, 5)) << "a broken file leaves the defaults";
 }
 
+// Each pair is listed under one of its layers only; it meets both ways, in the table and in contacts.
+TEST_F(LayersTest, APairListedUnderOneLayerMeetsBothWays) {
+    WriteData("layers.json", R"({"layers": {"0": "Default", "6": "Player", "7": "Enemy", "10": "Wall"},
+        "collisions": {"Wall": ["Player"], "Player": ["Enemy"]}})");
+    LayerTable::Reload();
+    const LayerTable& t = LayerTable::Get();
+    struct Pair {
+        int a, b;
+        bool collide;
+    };
+    for (const Pair& p : {Pair{10, 6, true}, Pair{6, 7, true}, Pair{7, 10, false}, Pair{7, 7, false}, Pair{0, 6, false}}) {
+        EXPECT_EQ(t.Collides(p.a, p.b), p.collide) << p.a << " / " << p.b;
+        EXPECT_EQ(t.Collides(p.b, p.a), p.collide) << p.b << " / " << p.a;
+    }
+    // A Player body runs into a Wall, and an Enemy body into a standing Player: both are stopped and heard.
+    GameObject* wall = Make("Wall", {2, 0}, 10);
+    Box(wall);
+    Body(wall, RigidbodyType2D::Static);
+    wall->AddComponent<ContactLog>();
+    GameObject* hero = Make("Hero", {0, 0}, 6);
+    Box(hero, {0.8f, 0.8f});
+    Body(hero)->setVelocity({5, 0});
+    GameObject* post = Make("Post", {-4, 0}, 6);
+    Box(post);
+    Body(post, RigidbodyType2D::Static);
+    post->AddComponent<ContactLog>();
+    GameObject* foe = Make("Foe", {-4, 3}, 7);
+    Box(foe, {0.8f, 0.8f});
+    Body(foe)->setVelocity({0, -5});
+    Steps(40);
+    EXPECT_LT(hero->position().x, 1.2f) << "held by the wall";
+    EXPECT_GT(foe->position().y, 0.8f) << "held by the post";
+    EXPECT_EQ(Count("Wall:CollisionEnter:Hero"), 1);
+    EXPECT_EQ(Count("Post:CollisionEnter:Foe"), 1);
+}
+
 TEST_F(LayersTest, ComponentsAndMasksFromData) {
     WriteData("layers.json", R"({"layers": {"0": "Default", "6": "Player", "7": "Enemy"}})");
     WriteData("templates/Bat.json", R"({"root": {"name": "Bat", "layer": 7,
