@@ -218,4 +218,40 @@ TEST_F(MapObjectsTest, MonstersSleepInTheMiddleRoomsWithScaledNumbers) {
     EXPECT_EQ(watchers, mobs);
 }
 
+// A monster stands only where the floor holds all round it and no wall comes near: a room whose floor
+// has holes and stray wall tiles, with every cell drawn many times over.
+TEST_F(MapObjectsTest, MonstersStandOnlyWithFloorAllRoundAndNoWallNearBy) {
+    map->space = 1;
+    map->rooms = {BoundsInt{{0, 0, 0}, {4, 4, 0}}, BoundsInt{{10, 10, 0}, {20, 20, 0}},
+                  BoundsInt{{40, 40, 0}, {4, 4, 0}}};
+    ProceduralMap::CellSet floorCells, wallCells;
+    for (int x = 10; x < 30; ++x)
+        for (int y = 10; y < 30; ++y) {
+            if ((x * 7 + y * 3) % 11 != 0) floorCells.insert({x, y});
+            if (x % 6 == 0 && y % 5 == 0) wallCells.insert({x, y});
+        }
+    floor->SetTiles(floorCells, tile);
+    walls->SetTiles(wallCells, tile);
+    auto* step = Step<EnemyGenerator>();
+    step->enemies = {thing};
+    step->farEnemies.clear();
+    step->minCountInRoom = 400;
+    step->maxCountInRoom = 401;
+    step->offset = {1, 2, 0};
+    step->Generator();
+    int placed = 0;
+    for (GameObject* r : AllRootObjects()) {
+        if (r->name() != "Thing(Clone)") continue;
+        ++placed;
+        const int x = static_cast<int>(r->position().x), y = static_cast<int>(r->position().y);
+        for (int dx : {-1, 0, 1})
+            for (int dy : {-2, 0, 2})
+                EXPECT_TRUE(floor->HasTile({x + dx, y + dy, 0})) << x << "," << y << " floor at " << dx << "," << dy;
+        for (Vec3i c : {Vec3i{x, y, 0}, Vec3i{x + 1, y + 2, 0}, Vec3i{x - 1, y - 2, 0}})
+            EXPECT_FALSE(walls->HasTile(c)) << x << "," << y << " wall at " << c.x << "," << c.y;
+    }
+    EXPECT_GT(placed, 0) << "open cells are left to stand on";
+    EXPECT_LT(placed, 400) << "attempts at cells without room round them fail";
+}
+
 }  // namespace
