@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/backend.h"
+#include "engine/render/camera_impulse.h"
+#include "engine/render/draw.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/world_text.h"
+#include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/core/state_data_holder.h"
+#include "game/actors/player.h"
+#include "game/presentation/effects/effect_manager.h"
+#include "game/presentation/effects/popup_text.h"
+#include "game/presentation/ui/ui_manager.h"
 #include "game/actors/enemy.h"
 #include "game/dungeon/encounters/fight_outcome.h"
 #include "game/dungeon/encounters/monster_wave.h"
@@ -167,6 +180,57 @@ TEST_F(WaveTest, LeavingDuringTheSlowMotionGivesTimeBack) {
     Destroy(win->gameObject());
     Frames(1);
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+// The win over the shipped Arena's wave: a full heal shown by its effect and number, the boss's fall
+// effect at the win, and a long rumble of the camera.
+class ArenaWinTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UseRealAssets();
+        GameData::Cache::PlayCacheManage::ResetForTests();
+        UIManager::ResetForTests();
+        render::Shutdown();
+        ASSERT_TRUE(render::Init({true, 960, 540, "win"}));
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        UIManager::ResetForTests();
+        GameData::Cache::PlayCacheManage::ResetForTests();
+        render::ClearMaterialCache();
+        render::Shutdown();
+    }
+};
+
+TEST_F(ArenaWinTest, AWonFightHealsTheHeroShowsItsEffectsAndShakesTheCamera) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    // The effects come in by their label, a frame or so after the scene.
+    for (int i = 0; i < 120 && !(EffectManager::instance && EffectManager::instance->effectMap.contains(EffectEnum::ItemHPEffect)); ++i)
+        Frames(1);
+    auto* hero = GameObject::FindObjectOfType<StateMachine::Player>();
+    auto* win = GameObject::FindObjectOfType<FightWinController>();
+    ASSERT_TRUE(hero && win);
+    auto& numbers = hero->DataHolder()->BaseData();
+    numbers.HP = 3;
+    CameraImpulseSource::ClearAll();
+    LogCapture log;
+    win->Win();
+    EXPECT_EQ(numbers.HP, numbers.maxHP) << "healed in full";
+    const Vec3 heroAt = hero->gameObject()->position();
+    auto near = [](GameObject* o, Vec3 at) { return o && std::hypot(o->position().x - at.x, o->position().y - at.y) < 0.5f; };
+    EXPECT_TRUE(near(GameObject::FindByName("ItemHPEffect(Clone)"), heroAt)) << "the heal's effect on the hero";
+    EXPECT_TRUE(near(GameObject::FindByName("BossDieEffect(Clone)"), win->gameObject()->position()));
+    bool healNumber = false;
+    for (auto* pop : GameObject::FindObjectsOfType<PopupText>())
+        if (auto* text = pop->_textMesh.get(); text && text->text == "999" && near(pop->gameObject(), heroAt)) healNumber = true;
+    EXPECT_TRUE(healNumber) << "999 over the hero";
+    ASSERT_EQ(CameraImpulseManager::ActiveCount(), 1);
+    const CameraImpulse& shake = CameraImpulseManager::Impulses().front();
+    EXPECT_EQ(shake.shape, ImpulseShape::Rumble);
+    EXPECT_FLOAT_EQ(shake.duration, 2.0f);
+    EXPECT_GT(std::hypot(shake.velocity.x, shake.velocity.y), 0.0f);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 }  // namespace
