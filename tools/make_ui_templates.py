@@ -188,7 +188,7 @@ def hud():
 
     pause = node("PauseButton", ids(), [at([1, 1], [96, 96], [-30, -30], [1, 1]),
                                         image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
-                                        button_colors(), {"type": "UIEventAction", "fields": {
+                                        button_colors(navigation={"mode": "None"}), {"type": "UIEventAction", "fields": {
                                             "uiActionType": "Open", "UIType": "APanel"}}], [
         label(ids, "Text", STRETCH, "II", 44)])
 
@@ -197,7 +197,8 @@ def hud():
                                         image("ui_joystick_base_0", [1, 1, 1, 0.8]),
                                         {"type": "OnScreenStick", "fields": {
                                             "controlPath": "<Gamepad>/leftStick", "movementRange": 110,
-                                            "handle": knob}}], [
+                                            "handle": knob}},
+                                        {"type": "ScreenPointerReciver"}], [
         node("Knob", knob, [at([0.5, 0.5], [130, 130], [0, 0]), image("ui_joystick_knob_0")])])
 
     # Skill buttons: slot 0..2 the hero's skills, 3 the held channel, 4 the lock-on.
@@ -234,9 +235,19 @@ def hud():
                   [node("Icon", ids(), [rect([0, 0], [1, 1], [0.5, 0.5], [-40, -40], [0, 0]),
                                         image("ui_icon_action_0", preserveAspect=True)])])
 
+    # The map opens only in the levels: by this button or the "Map" key (M, the pad's Select).
+    map_button = node("MapButton", ids(), [at([1, 1], [96, 96], [-30, -140], [1, 1]),
+                                           image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                                           button_colors(), {"type": "UIEventAction", "fields": {
+                                               "uiActionType": "Open", "UIType": "MapMenu"}},
+                                           {"type": "PanelHotkey", "fields": {"actionName": "Map", "type": "MapMenu"}},
+                                           {"type": "UIShowHideByScene", "fields": {
+                                               "showSceneNames": ["Level"], "contentName": True, "isShow": True}}], [
+        label(ids, "Text", STRETCH, "Map", 26, path="UI/Map")])
+
     root = node("HUD", root_id, [STRETCH, {"type": "SkillButtonOffsetController", "fields": {
         "maxOffset": 200, "skillButton": group_id}}],
-        [avatar, hp, exp, level, money, prop, wave, boss, quests, joystick, skills, action, pause])
+        [avatar, hp, exp, level, money, prop, wave, boss, quests, joystick, skills, action, pause, map_button])
     write("HUD", root, labels=None)
 
 
@@ -392,6 +403,9 @@ def map_menu():
                                    {"type": "CanvasGroup"},
                                    {"type": "UIMapReset", "fields": {"mapCamera": "templates/MapCamera.json"}},
                                    {"type": "UIDefaultSelect", "fields": {"selectChildFirst": True}}], [
+        # a drag anywhere on the map pans the map camera (published as Input/MapDrag, event 13)
+        node("DragArea", ids(), [STRETCH, image(color=[0, 0, 0, 0]),
+                                 {"type": "ScreenPointerReciver", "fields": {"_eventDrag": 13, "hasUp": False}}]),
         label(ids, "Title", at([0.5, 1], [600, 80], [0, -30], [0.5, 1]), "Map", 54, color=[1, 0.92, 0.7, 1],
               path="UI/Map"),
         close_button(ids, 40),

@@ -49,6 +49,9 @@ GameObject* Under(GameObject* o, std::initializer_list<const char*> path) {
     }
     return o;
 }
+GameObject* Under(const char* rootName, std::initializer_list<const char*> path) {
+    return Under(GameObject::FindByName(rootName), path);
+}
 
 class ShippedHudWiringTest : public testing_support::WorldTest {
 protected:
@@ -148,6 +151,76 @@ TEST_F(ShippedHudWiringTest, ALockPutsTheLookMarkOnItsTargetAndTakesItOffWhenLet
     Tap("l");  // the same key lets the lock go
     Frames(2);
     EXPECT_FALSE(mark->activeInHierarchy());
+}
+
+TEST_F(ShippedHudWiringTest, TheMapOpensByKeyOrButtonInALevelPansByDragAndRecentresWhenReopened) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Level1"), nullptr);
+    Frames(60 * 10);  // the build chain and the cover
+    hero_.reset(GameObject::FindWithTag("Player"));
+    ASSERT_NE(hero_.get(), nullptr);
+    GameObject* button = GameObject::FindByName("Canvas/HUD/MapButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeInHierarchy()) << "the map button shows in a level";
+    GameObject* cameraObject = GameObject::FindWithTag("MapCamera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->GetComponent<Camera>();
+    auto* follow = cameraObject->GetComponent<Basic::Behavior::FollowPlayer>();
+    EXPECT_FALSE(camera->enabled());
+
+    Tap("m");
+    ASSERT_EQ(TopPanel(), "MapMenu") << "M opens the map";
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_TRUE(follow->isFollow);
+    const Vec3 before = cameraObject->position();
+    EXPECT_NEAR(before.x, hero_->position().x, 0.01f) << "the map opens on the hero";
+    // A drag to the left and down pans the view right and up, by the handler's 0.02 per pixel.
+    ASSERT_TRUE(input::InputScript::Play(Json::parse(R"({"screen": [960, 540], "events": [
+        {"frame": 0, "pointer": "down", "position": [600, 300]},
+        {"frame": 1, "pointer": "move", "position": [550, 320]},
+        {"frame": 2, "pointer": "move", "position": [500, 340]},
+        {"frame": 3, "pointer": "up", "position": [500, 340]}]})")));
+    Frames(5);
+    EXPECT_FALSE(follow->isFollow) << "a drag stops the view following the hero";
+    const Vec3 panned = cameraObject->position();
+    EXPECT_GT(panned.x, before.x + 1.0f);
+    EXPECT_GT(panned.y, before.y + 0.4f);
+
+    Tap("m");
+    EXPECT_EQ(TopPanel(), "") << "M closes the map again";
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Click("Canvas/HUD/MapButton");
+    Frames(2);
+    EXPECT_EQ(TopPanel(), "MapMenu") << "the HUD's button opens it too";
+    EXPECT_TRUE(follow->isFollow) << "reopened, the map follows the hero again";
+    EXPECT_NEAR(cameraObject->position().x, hero_->position().x, 0.01f);
+}
+
+TEST_F(ShippedHudWiringTest, OutsideTheLevelsTheMapHasNoButtonAndNoKey) {
+    OpenQuietHome();
+    GameObject* button = Under("Canvas", {"HUD", "MapButton"});
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->activeInHierarchy());
+    Tap("m");
+    EXPECT_EQ(TopPanel(), "");
+}
+
+TEST_F(ShippedHudWiringTest, HomesCutSceneBarsHideTheHudAndTheBoardsWhileTheIntroShows) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    Frames(120);
+    ASSERT_NE(StoryManager::instance.get(), nullptr);
+    ASSERT_TRUE(StoryManager::instance->isShowing) << "a fresh save sees the intro";
+    const char* hidden[] = {"HUD", "VideoForGold", "AdForGold"};
+    for (const char* name : hidden) {
+        GameObject* o = Under("Canvas", {name});
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_FALSE(o->activeSelf()) << name << " is hidden while the bars show";
+    }
+    StoryManager::instance->SkipShow();
+    Frames(60);
+    for (const char* name : hidden) EXPECT_TRUE(Under("Canvas", {name})->activeSelf()) << name << " is back";
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(ShippedHudWiringTest, EachDeathOfTheHeroCountsOnceAndTheNextSaveKeepsIt) {
