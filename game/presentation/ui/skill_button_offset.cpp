@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -28,13 +29,21 @@ void SkillButtonOffsetController::Start() {
     Place(UsableOffset(SavedOffset()));
 }
 
-void SkillButtonOffsetController::MovePos(engine::Vec3 distance) {
-    engine::Vec3 base = UsableOffset(SavedOffset());
+std::optional<engine::Vec3> SkillButtonOffsetController::Moved(engine::Vec3 saved, engine::Vec3 distance,
+                                                              float bound) {
+    bound = std::fabs(bound);
+    engine::Vec3 base{Usable(saved.x, bound), Usable(saved.y, bound), 0};
     engine::Vec3 next{base.x + distance.x, base.y + distance.y, 0};
-    if (!std::isfinite(next.x) || !std::isfinite(next.y)) return;
-    if (std::fabs(next.x) > maxOffset || std::fabs(next.y) > maxOffset) return;
-    SavedOffset() = {next.x, next.y, SavedOffset().z};
-    Place(next);
+    if (!std::isfinite(next.x) || !std::isfinite(next.y)) return std::nullopt;
+    if (std::fabs(next.x) > bound || std::fabs(next.y) > bound) return std::nullopt;
+    return next;
+}
+
+void SkillButtonOffsetController::MovePos(engine::Vec3 distance) {
+    std::optional<engine::Vec3> next = Moved(SavedOffset(), distance, maxOffset);
+    if (!next) return;
+    SavedOffset() = {next->x, next->y, SavedOffset().z};
+    Place(*next);
 }
 
 void SkillButtonOffsetController::Reset() {
@@ -46,23 +55,27 @@ void SkillButtonOffsetController::Place(engine::Vec3 offset) {
     if (skillButton) skillButton->setAnchoredPosition({originPos.x + offset.x, originPos.y + offset.y});
 }
 
+// Where no HUD is loaded (the title's settings) the saved offset changes alone, within the same
+// bound as a HUD's controller; the next HUD applies it when it starts.
 void UISettingSkillButton::Move(engine::Vec3 distance) {
-    if (!SkillButtonOffsetController::instance) {
-        engine::Log::Warning(gameObject()->path() + ": no skill-button offset controller in this scene");
+    if (SkillButtonOffsetController* controller = SkillButtonOffsetController::instance.get()) {
+        controller->MovePos(distance);
         return;
     }
-    SkillButtonOffsetController::instance->MovePos(distance);
+    engine::Vec3& saved = SavedOffset();
+    if (auto next = SkillButtonOffsetController::Moved(saved, distance, SkillButtonOffsetController::kDefaultMaxOffset))
+        saved = {next->x, next->y, saved.z};
 }
 void UISettingSkillButton::Up() { Move({0, step, 0}); }
 void UISettingSkillButton::Down() { Move({0, -step, 0}); }
 void UISettingSkillButton::Left() { Move({-step, 0, 0}); }
 void UISettingSkillButton::Right() { Move({step, 0, 0}); }
 void UISettingSkillButton::Reset() {
-    if (!SkillButtonOffsetController::instance) {
-        engine::Log::Warning(gameObject()->path() + ": no skill-button offset controller in this scene");
+    if (SkillButtonOffsetController* controller = SkillButtonOffsetController::instance.get()) {
+        controller->Reset();
         return;
     }
-    SkillButtonOffsetController::instance->Reset();
+    SavedOffset() = {0, 0, 0};
 }
 
 void UISettingAutoSave::OnDisable() {

@@ -2,8 +2,11 @@
 // The player's shift of the skill-button group. The scene's controller puts the group at its start
 // position plus the saved offset (each axis kept within ±maxOffset, a value that is not a number
 // read as 0; the stored value itself is kept until the next move or reset). The setting panel's
-// arrows move it a step at a time within the bound; the settings file is written when a panel
-// holding UISettingAutoSave closes.
+// arrows move it a step at a time within the bound, live where a HUD is loaded and in the settings
+// alone elsewhere (the title); the settings file is written when a panel holding UISettingAutoSave
+// closes.
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
@@ -11,7 +14,8 @@
 
 class SkillButtonOffsetController : public BaseTool::SingletonMono<SkillButtonOffsetController> {
 public:
-    float maxOffset = 200.0f;
+    static constexpr float kDefaultMaxOffset = 200.0f;
+    float maxOffset = kDefaultMaxOffset;
     engine::Ref<engine::ui::RectTransform> skillButton;
     engine::Vec3 originPos{0, 0, 0};
 
@@ -19,6 +23,9 @@ public:
     engine::Vec3 UsableOffset(engine::Vec3 saved) const;
     // Refused, with nothing changed, when the offset would leave ±maxOffset on x or y.
     void MovePos(engine::Vec3 distance);
+    // The offset after a move from `saved` (read as UsableOffset does), or none when the move
+    // would leave ±bound on x or y.
+    static std::optional<engine::Vec3> Moved(engine::Vec3 saved, engine::Vec3 distance, float bound);
     void Reset();
 
     void Start() override;

@@ -237,4 +237,33 @@ TEST_F(ShippedHudWiringTest, EachDeathOfTheHeroCountsOnceAndTheNextSaveKeepsIt) 
     EXPECT_EQ(PersistManager::instance().gameData.deadCount, 1);
 }
 
+TEST_F(ShippedHudWiringTest, TheSkillButtonPositionSetInTheTitleIsSavedAndAppliedWhenAHudLoads) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Start"), nullptr);
+    Frames(5);
+    UIManager::instance().Open(UIType::SettingSkillButtonPanel);
+    Frames(2);
+    ASSERT_EQ(TopPanel(), "SettingSkillButtonPanel");
+    {
+        LogCapture log;
+        Click("Right");
+        Click("Right");
+        Click("Up");
+        for (auto& line : log.lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.text;
+    }
+    EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{20, 10, 0}));
+    for (int i = 0; i < 25; ++i) Click("Right");  // the bound holds here too: 200 at most
+    EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{200, 10, 0}));
+    for (int i = 0; i < 18; ++i) Click("Left");
+    EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{20, 10, 0}));
+    UIManager::instance().Close(UIType::Empty);
+    Frames(30);
+    GameSettingManager::ResetForTests();
+    GameSettingManager::instance().loadSettings();
+    EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{20, 10, 0})) << "kept in the file";
+
+    OpenQuietHome();
+    auto* group = GameObject::FindByName("Canvas/HUD/SkillButtons")->GetComponent<ui::RectTransform>();
+    EXPECT_EQ(group->anchoredPosition(), (Vec2{20, 10})) << "the HUD starts at the saved offset";
+}
+
 }  // namespace
