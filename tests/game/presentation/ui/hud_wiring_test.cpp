@@ -266,4 +266,21 @@ TEST_F(ShippedHudWiringTest, TheSkillButtonPositionSetInTheTitleIsSavedAndApplie
     EXPECT_EQ(group->anchoredPosition(), (Vec2{20, 10})) << "the HUD starts at the saved offset";
 }
 
+TEST_F(ShippedHudWiringTest, ThePauseMenusButtonPositionEntryMovesTheHudsButtonsLive) {
+    OpenQuietHome();
+    auto* group = GameObject::FindByName("Canvas/HUD/SkillButtons")->GetComponent<ui::RectTransform>();
+    const Vec2 start = group->anchoredPosition();
+    UIManager::instance().Open(UIType::APanel);
+    Frames(2);
+    Click("SkillButtonPosition");
+    Frames(2);
+    ASSERT_EQ(TopPanel(), "SettingSkillButtonPanel");
+    Click("Left");
+    Click("Down");
+    EXPECT_EQ(group->anchoredPosition(), (start + Vec2{-10, -10}));
+    Click("Reset");
+    EXPECT_EQ(group->anchoredPosition(), start);
+    EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{0, 0, 0}));
+}
+
 }  // namespace
