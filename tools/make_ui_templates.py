@@ -236,13 +236,15 @@ def hud():
                                         image("ui_icon_action_0", preserveAspect=True)])])
 
     # The map opens only in the levels: by this button or the "Map" key (M, the pad's Select).
+    # Like the pause button it takes no arrow-key selection, so a panel's selection cannot fall onto it.
     map_button = node("MapButton", ids(), [at([1, 1], [96, 96], [-30, -140], [1, 1]),
                                            image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
-                                           button_colors(), {"type": "UIEventAction", "fields": {
+                                           button_colors(navigation={"mode": "None"}), {"type": "UIEventAction", "fields": {
                                                "uiActionType": "Open", "UIType": "MapMenu"}},
                                            {"type": "PanelHotkey", "fields": {"actionName": "Map", "type": "MapMenu"}},
                                            {"type": "UIShowHideByScene", "fields": {
-                                               "showSceneNames": ["Level"], "contentName": True, "isShow": True}}], [
+                                               "showSceneNames": ["LevelSelect", "Level1", "Level2", "Level3"],
+                                               "contentName": False, "isShow": True}}], [
         label(ids, "Text", STRETCH, "Map", 26, path="UI/Map")])
 
     root = node("HUD", root_id, [STRETCH, {"type": "SkillButtonOffsetController", "fields": {

@@ -39,11 +39,22 @@ Json ReadJson(const std::string& relative) {
     return Json::parse(in);
 }
 
+// The template's own references (event targets, the channel bar's parts) move with its ids.
+void ShiftRefs(Json& fields, long long by) {
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const bool ref = fields.is_object() && (it.key() == "target" || it.key() == "_parent" ||
+                                                it.key() == "_slider" || it.key() == "fillRect");
+        if (ref && it->is_number_integer()) *it = it->get<long long>() + by;
+        else if (it->is_structured()) ShiftRefs(*it, by);
+    }
+}
+
 void ShiftIds(Json& node, long long by) {
     if (node.contains("id")) node["id"] = node["id"].get<long long>() + by;
     for (auto& c : node["components"]) {
         if (c.contains("id")) c["id"] = c["id"].get<long long>() + by;
         if (c["type"] == "WeaponShow") c["fields"]["WeaponRenderer"] = c["fields"]["WeaponRenderer"].get<long long>() + by;
+        if (c.contains("fields")) ShiftRefs(c["fields"], by);
     }
     if (node.contains("children"))
         for (auto& child : node["children"]) ShiftIds(child, by);

@@ -269,8 +269,9 @@ TEST_F(HomeProofTest, IntroPlaysWithInputOffAndEscapeThenEnterEndsItAsItsEnd) {
         EXPECT_TRUE(skipButton->activeSelf());
         auto* director = GameObject::FindByName("HomeIntroPlayer")->GetComponent<story::TimelinePlayer>();
         if (skip) {
-            // The joystick's drags reach the bus after the stick has moved.
-            GameObject* stick = GameObject::FindByName("Canvas/HUD/Joystick");
+            // The joystick's drags reach the bus after the stick has moved. (The bars hide the
+            // HUD while the intro shows.)
+            GameObject* stick = GameObject::FindByName("Canvas")->Find("HUD/Joystick");
             ASSERT_NE(stick, nullptr);
             int stickAt = -1, receiverAt = -1, i = 0;
             for (Component* c : stick->GetComponents<Component>()) {

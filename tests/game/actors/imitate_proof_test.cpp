@@ -171,8 +171,10 @@ TEST_F(ImitateProofTest, TheCatcherTakesTheToadsFormQSwitchesAndHomeKeepsIt) {
     std::filesystem::copy_file(png, std::filesystem::temp_directory_path() / "mimic-imitate.png",
                                std::filesystem::copy_options::overwrite_existing);
 
-    // Home: the fresh hero wears the held form after its arrival, and the HUD shows its avatar.
+    // Home: the fresh hero wears the held form after its arrival, and the HUD shows its avatar
+    // (the intro, which hides the HUD, seen before).
     input::InputScript::Stop();
+    GameData::Persistent::PersistManager::instance().SetValueByKey("HomeIntro", "-1");
     ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
     Frames(2);
     hero = Hero();
