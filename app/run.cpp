@@ -104,7 +104,12 @@ int Run(const Options& o) {
 
     std::string scene = o.scene;
     if (scene.empty()) {
-        auto names = engine::SceneManager::SceneNames();
+        std::vector<std::string> names;
+        std::string error;
+        if (!engine::SceneManager::SceneList(names, &error)) {
+            std::fprintf(stderr, "mimic: %s\n", error.c_str());
+            return 1;
+        }
         if (names.empty()) {
             std::fprintf(stderr, "mimic: no scenes in data folder '%s'\n", data.string().c_str());
             return 1;

@@ -1,24 +1,25 @@
 #include "engine/assets/template.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/asset_store.h"
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 
 namespace engine {
 
 Json ReadDataJson(const std::string& path) {
     std::filesystem::path full = Paths::DataDir() / path;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open data file " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    FileRead read = ReadWholeFile(full, FileKind::Data);
+    if (read.status == FileRead::Status::Missing) throw std::runtime_error("cannot read data file " + path + ": no such file");
+    if (!read) throw std::runtime_error("cannot read data file " + path + ": " + read.error);
     try {
-        return ParseJson(ss.str());
+        return ParseJson(read.text);
     } catch (const Json::parse_error& e) {
         throw std::runtime_error(path + ": not valid JSON: " + e.what());
+    } catch (const Json::exception& e) {
+        // A number beyond a double's range (1e999) fails the parse without being a syntax error.
+        throw std::runtime_error(path + ": cannot be read as JSON: " + e.what());
     }
 }
 

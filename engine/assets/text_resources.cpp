@@ -1,10 +1,8 @@
 #include "engine/assets/text_resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 
 namespace engine {
@@ -16,18 +14,19 @@ std::vector<TextResource> LoadTextFolder(std::string_view folder) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) || it->path().extension() == ".txt") files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            Log::Error("Cannot read text resource " + f.string());
-            continue;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        out.push_back({f.stem().string(), ss.str()});
+    for (const fs::path& f : files) {
+        TextResource resource{f.stem().string(), {}, f, {}};
+        FileRead read = ReadWholeFile(f, FileKind::TextTable);
+        if (read)
+            resource.text = std::move(read.text);
+        else
+            resource.error = read.status == FileRead::Status::Missing ? "no such file" : read.error;
+        out.push_back(std::move(resource));
     }
     return out;
 }

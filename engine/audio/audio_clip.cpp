@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/assets/asset_store.h"
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ void AudioClip::SetData(const std::vector<float>& interleaved, int offsetFrames)
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     std::string full = (Paths::DataDir() / path).string();
+    if (auto problem = CheckReadableFile(full, FileKind::Media))
+        throw std::runtime_error("cannot read sound " + full + ": " + *problem);
     SDL_AudioSpec wav;
     Uint8* bytes = nullptr;
     Uint32 length = 0;

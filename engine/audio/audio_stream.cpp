@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/file_read.h"
+
 namespace engine::audio {
 namespace {
 constexpr int kWindowFrames = 4096;
@@ -20,6 +22,10 @@ struct StreamReader::File {
 std::unique_ptr<StreamReader> StreamReader::Open(const std::string& file, std::string& error) {
     std::unique_ptr<StreamReader> r(new StreamReader());
     r->file_ = std::make_unique<File>();
+    if (auto problem = CheckReadableFile(file, FileKind::Media)) {
+        error = *problem;
+        return nullptr;
+    }
     int code = ov_fopen(file.c_str(), &r->file_->vf);
     if (code != 0) {
         error = code == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : code == OV_EREAD ? "cannot read it" : "damaged or not Ogg Vorbis";

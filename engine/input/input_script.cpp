@@ -1,12 +1,11 @@
 #include "engine/input/input_script.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <optional>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/input/input_system.h"
@@ -81,16 +80,17 @@ bool InputScript::PlayFile(const std::string& path) {
         std::error_code ec;
         if (!std::filesystem::exists(p, ec)) p = Paths::DataDir() / p;
     }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot read input script " + path);
+    FileRead read = ReadWholeFile(p, FileKind::Data);
+    if (!read) {
+        Log::Error("Cannot read input script " + p.string() + ": " +
+                   (read.status == FileRead::Status::Missing ? std::string("no such file") : read.error));
         return false;
     }
     Json doc;
     try {
-        doc = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+        doc = ParseJson(read.text);
     } catch (const Json::exception& e) {
-        Log::Error("Input script " + path + " is not valid JSON: " + e.what());
+        Log::Error("Input script " + p.string() + " is not valid JSON: " + e.what());
         return false;
     }
     return Play(doc, path);

@@ -1,10 +1,9 @@
 #include "engine/physics/layers.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/reflect/json.h"
@@ -49,11 +48,15 @@ void LayerTable::LoadDefaults() {
 
 void LayerTable::LoadFile() {
     auto path = Paths::DataDir() / "layers.json";
-    std::ifstream in(path);
-    if (!in) return;  // no file: the defaults stand
+    FileRead read = ReadWholeFile(path, FileKind::Data);
+    if (read.status == FileRead::Status::Missing) return;  // no file: the defaults stand
+    if (!read) {
+        Log::Error("Cannot read the layer table " + path.string() + ": " + read.error + "; the default layers are used");
+        return;
+    }
     Json doc;
     try {
-        doc = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+        doc = ParseJson(read.text);
         if (doc.contains("layers"))
             for (auto& [key, value] : doc["layers"].items()) {
                 bool number = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos && key.size() < 4;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 
@@ -236,6 +237,10 @@ float PixelsPerPoint() { return S().pixelsPerPoint; }
 
 void SetWindowIcon(const std::string& pngFile) {
     if (!S().window) return;
+    if (auto problem = CheckReadableFile(pngFile, FileKind::Media)) {
+        Log::Warning("No window icon: cannot read " + pngFile + ": " + *problem);
+        return;
+    }
     SDL_Surface* icon = IMG_Load(pngFile.c_str());
     if (!icon) {
         Log::Warning("No window icon: cannot read " + pngFile);

@@ -1,9 +1,8 @@
 #include "engine/render/sorting_layers.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
 #include "engine/core/paths.h"
@@ -35,10 +34,14 @@ Table& Current() {
     t.names = {"Default"};
     t.defaultIndex = 0;
     auto path = Paths::DataDir() / "layers.json";
-    std::ifstream in(path);
-    if (!in) return t;
+    FileRead read = ReadWholeFile(path, FileKind::Data);
+    if (read.status == FileRead::Status::Missing) return t;
+    if (!read) {
+        Log::Error("Cannot read the sorting layers " + path.string() + ": " + read.error + "; only \"Default\" is used");
+        return t;
+    }
     try {
-        Json doc = ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+        Json doc = ParseJson(read.text);
         if (!doc.contains("sortingLayers")) return t;
         std::vector<std::string> names;
         for (auto& n : doc.at("sortingLayers")) names.push_back(n.get<std::string>());

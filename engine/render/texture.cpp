@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 #include "engine/render/backend.h"
 
@@ -44,6 +45,8 @@ void Texture::Resize(int width, int height) {
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     std::string full = (Paths::DataDir() / path).string();
+    if (auto problem = CheckReadableFile(full, FileKind::Media))
+        throw std::runtime_error("cannot read image " + full + ": " + *problem);
     SDL_Surface* loaded = IMG_Load(full.c_str());
     if (!loaded) throw std::runtime_error("cannot read image " + path + ": " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A

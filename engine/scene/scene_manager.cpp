@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -50,18 +51,37 @@ void AsyncOperation::Complete() {
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::string> names;
-    try {
-        Json j = ReadDataJson("scenes.json");
-        for (auto& n : j.at("scenes")) names.push_back(n.get<std::string>());
-        return names;
-    } catch (const std::exception&) {
-    }
+    std::string error;
+    if (SceneList(names, &error)) return names;
+    if (!error.empty()) Log::Error(error);
+    return {};
+}
+
+bool SceneManager::SceneList(std::vector<std::string>& names, std::string* error) {
+    names.clear();
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(Paths::DataDir() / "scenes", ec))
-        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    const fs::path list = Paths::DataDir() / kSceneList;
+    // Without a list (a test's small data folder) the scene files themselves are the list, by name;
+    // a list that is there but broken is an error, never a silent guess at the first scene.
+    if (!fs::exists(fs::symlink_status(list, ec))) {
+        for (auto& e : fs::directory_iterator(Paths::DataDir() / "scenes", ec))
+            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+        std::sort(names.begin(), names.end());
+        return true;
+    }
+    try {
+        Json j = ReadDataJson(std::string(kSceneList));
+        const Json& scenes = j.at("scenes");
+        if (!scenes.is_array()) throw std::runtime_error("\"scenes\" is not a list of names");
+        for (auto& n : scenes) names.push_back(n.get<std::string>());
+        if (names.empty()) throw std::runtime_error("\"scenes\" lists no scene");
+        return true;
+    } catch (const std::exception& e) {
+        names.clear();
+        if (error) *error = "The scene list " + list.string() + " cannot be used: " + e.what();
+        return false;
+    }
 }
 
 bool SceneManager::Exists(const std::string& name) {

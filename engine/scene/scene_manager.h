@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -37,7 +38,13 @@ private:
 
 class SceneManager {
 public:
+    static constexpr std::string_view kSceneList = "scenes.json";
+    // The scenes in the order of scenes.json (the first is where the game starts); without that
+    // file, the scene files by name. Empty, with an error line, when the list cannot be used.
     static std::vector<std::string> SceneNames();
+    // As SceneNames; false, with the reason naming the file in *error, when scenes.json is there but
+    // unreadable, not JSON or not a list of names.
+    static bool SceneList(std::vector<std::string>& names, std::string* error);
     static bool Exists(const std::string& name);
     // Replaces every loaded scene at the end of this frame.
     static void LoadScene(const std::string& name);

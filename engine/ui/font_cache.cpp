@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/render/backend.h"
 
@@ -129,6 +130,11 @@ TTF_Font* Get(int pixelSize) {
     if (!StartTtf()) return nullptr;
     const std::string& path = FontPath();
     if (path.empty() || S().failed.count(path)) return nullptr;
+    if (auto problem = CheckReadableFile(path, FileKind::Media)) {
+        Log::Error("Cannot open font " + path + ": " + *problem);
+        S().failed.insert(path);
+        return nullptr;
+    }
     TTF_Font* f = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
     if (!f) {
         Log::Error("Cannot open font " + path + ": " + TTF_GetError());

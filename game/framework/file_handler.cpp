@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -19,40 +17,23 @@ void FileHandler::LogFailure(std::string_view fixedText, const fs::path& path, s
     engine::Log::Error(std::string(fixedText) + path.string() + "\n" + std::string(failure));
 }
 
-std::optional<std::string> FileHandler::ReadText(const fs::path& path, ReadStatus& status) {
-    std::error_code ec;
-    fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found) {
-        status = ReadStatus::Missing;
-        return std::nullopt;
-    }
-    status = ReadStatus::Unreadable;
-    if (ec) {
-        LogFailure(kReadError, path, ec.message());
-        return std::nullopt;
-    }
-    if (fs::is_directory(st)) {
-        LogFailure(kReadError, path, std::make_error_code(std::errc::is_a_directory).message());
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LogFailure(kReadError, path, std::strerror(errno));
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        LogFailure(kReadError, path, std::strerror(errno));
-        return std::nullopt;
+std::optional<std::string> FileHandler::ReadText(const fs::path& path, engine::FileKind kind, ReadStatus& status) {
+    engine::FileRead read = engine::ReadWholeFile(path, kind);
+    switch (read.status) {
+        case engine::FileRead::Status::Missing: status = ReadStatus::Missing; return std::nullopt;
+        case engine::FileRead::Status::Refused:
+            status = ReadStatus::Unreadable;
+            LogFailure(kReadError, path, read.error);
+            return std::nullopt;
+        case engine::FileRead::Status::Read: break;
     }
     status = ReadStatus::Read;
-    return std::move(text).str();
+    return std::move(read.text);
 }
 
-std::optional<std::string> FileHandler::ReadFile(const fs::path& path) {
+std::optional<std::string> FileHandler::ReadFile(const fs::path& path, engine::FileKind kind) {
     ReadStatus status = ReadStatus::Missing;
-    return ReadText(path, status);
+    return ReadText(path, kind, status);
 }
 
 bool FileHandler::WriteFile(const fs::path& path, std::string_view content) {
@@ -97,24 +78,48 @@ void SyncFolder(const fs::path& folder) {
 }
 }  // namespace
 
-bool FileHandler::WriteText(const fs::path& path, std::string_view content) {
+fs::path FileHandler::TemporaryPath(const fs::path& path) {
     fs::path temporary = path;
     temporary += ".tmp";
+    return temporary;
+}
+
+bool FileHandler::WriteTemporary(const fs::path& path, std::string_view content) {
+    const fs::path temporary = TemporaryPath(path);
+    if (WriteDurably(temporary, content)) return true;
+    LogFailure(kWriteError, path, std::strerror(errno));
     std::error_code ignored;
-    if (!WriteDurably(temporary, content)) {
-        LogFailure(kWriteError, path, std::strerror(errno));
-        fs::remove(temporary, ignored);
-        return false;
-    }
+    fs::remove(temporary, ignored);
+    return false;
+}
+
+bool FileHandler::CommitTemporary(const fs::path& path) {
+    const fs::path temporary = TemporaryPath(path);
     std::error_code ec;
     fs::rename(temporary, path, ec);
     if (ec) {
         LogFailure(kWriteError, path, ec.message());
+        std::error_code ignored;
         fs::remove(temporary, ignored);
         return false;
     }
     SyncFolder(path.parent_path());
     return true;
+}
+
+bool FileHandler::RemoveDurably(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        LogFailure(kWriteError, path, ec.message());
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
+bool FileHandler::WriteText(const fs::path& path, std::string_view content) {
+    return WriteTemporary(path, content) && CommitTemporary(path);
 }
 
 void FileHandler::RemoveTemporaryFiles(const fs::path& folder) {

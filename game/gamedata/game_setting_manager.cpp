@@ -20,7 +20,7 @@ GameSettingManager::GameSettingManager() {
 }
 
 void GameSettingManager::loadSettings() {
-    if (auto read = BaseTool::ReadRecordKeepingBadCopy<GameSettings>(SettingsFilePath())) settings = *read;
+    if (auto read = BaseTool::ReadRecordKeepingBadCopy<GameSettings>(SettingsFilePath(), engine::FileKind::Settings)) settings = *read;
 }
 
 bool GameSettingManager::saveSettings() { return BaseTool::FileHandler::WriteFile(SettingsFilePath(), settings); }

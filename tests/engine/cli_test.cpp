@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/cli.h"
@@ -16,6 +19,15 @@ namespace {
 int RunMimic(const std::string& args) {
     std::string cmd = std::string(MIMIC_BINARY) + " " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
+    return WEXITSTATUS(status);
+}
+// As RunMimic, keeping what the run wrote to stderr.
+int RunMimic(const std::string& args, std::string& errors) {
+    std::filesystem::path out = testing_support::ScratchDir("stderr") / "stderr.txt";
+    std::string cmd = "timeout 60 " + std::string(MIMIC_BINARY) + " " + args + " >/dev/null 2>" + out.string();
+    int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    errors.assign(std::istreambuf_iterator<char>(in), {});
     return WEXITSTATUS(status);
 }
 }  // namespace
@@ -74,6 +86,43 @@ TEST(CommandLine, ExitCodesOfTheBinary) {
     std::string homeless = std::string("env -u HOME -u XDG_DATA_HOME -u MIMIC_PERSISTENT_DIR ") + MIMIC_BINARY +
                            " --headless --frames 2 " + data + " >/dev/null 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(homeless.c_str())), 1);
+}
+
+// An input script that is no file (a directory, a device, a FIFO) ends the run with exit 1 and one
+// line naming it and why, at once: never a wait, a growth of memory or an abort.
+TEST(CommandLine, AnInputThatIsNoScriptFileIsAnErrorNamingIt) {
+    auto dir = testing_support::ScratchDir("inputs");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    struct Case {
+        std::string input;
+        const char* cause;
+    };
+    std::string data = std::string(" --data ") + MIMIC_ASSETS_DIR + " --persistent " + (dir / "persistent").string();
+    for (const Case& c : {Case{dir.string(), "Is a directory"}, Case{"/dev/zero", "device"},
+                          Case{(dir / "fifo.json").string(), "FIFO"}}) {
+        SCOPED_TRACE(c.input);
+        std::string errors;
+        EXPECT_EQ(RunMimic("--headless --frames 2 --input " + c.input + data, errors), 1);
+        EXPECT_NE(errors.find("Cannot read input script " + c.input + ": "), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.cause), std::string::npos) << errors;
+    }
+}
+
+// A scenes.json that cannot be read as the list of scenes is an error naming it, exit 1: the game
+// never guesses another first scene.
+TEST(CommandLine, ABrokenSceneListIsAnErrorNamingItWithExitOne) {
+    auto dir = testing_support::ScratchDir("data");
+    for (const auto& entry : std::filesystem::directory_iterator(MIMIC_ASSETS_DIR))
+        if (entry.path().filename() != "scenes.json")
+            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
+    const std::string list = (dir / "scenes.json").string();
+    for (const char* text : {"{\"scenes\": [\"Start\", ", "", "{\"scenes\": \"Start\"}", "{\"scenes\": [1e999]}", "[]"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(list, std::ios::binary | std::ios::trunc) << text;
+        std::string errors;
+        EXPECT_EQ(RunMimic("--headless --frames 2 --data " + dir.string() + " --persistent " + (dir / "p").string(), errors), 1);
+        EXPECT_NE(errors.find("The scene list " + list), std::string::npos) << errors;
+    }
 }
 
 // The data folder is found from the executable's real place, so a link to it on the PATH works.

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -12,8 +14,11 @@
 #include "engine/input/input_script.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/tilemap.h"
+#include "engine/assets/template.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/scene_manager.h"
 #include "support/render_fixture.h"
+#include "support/world_fixture.h"
 
 using namespace engine;
 
@@ -112,4 +117,45 @@ TEST_F(HostileDataTest, NumbersOutsideTheirFieldsTypeAreRefusedAndTheRestLoads) 
     }
 }
 
+}  // namespace
+
+namespace {
+class DataReadErrorsTest : public testing_support::WorldTest {};
+
+// Every read error of a data file names the file and the cause, whatever stops the read.
+TEST_F(DataReadErrorsTest, EveryFailedSceneReadNamesTheFileAndTheCause) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"a number beyond range", [](const std::filesystem::path& p) { std::ofstream(p) << R"({"objects": [{"name": "A", "x": -1e999}]})"; },
+         "number overflow"},
+        {"not JSON", [](const std::filesystem::path& p) { std::ofstream(p) << "{\"objects\": ["; }, "not valid JSON"},
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }, "Is a directory"},
+        {"/dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }, "device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = data_ / "scenes" / "Bad.json";
+        std::filesystem::remove_all(file);
+        std::filesystem::create_directories(file.parent_path());
+        c.plant(file);
+        std::string error;
+        try {
+            ReadDataJson("scenes/Bad.json");
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+        if (!std::filesystem::is_regular_file(file)) continue;
+        LogCapture log;  // and a scene load says so in its one line
+        EXPECT_EQ(SceneManager::LoadSceneNow("Bad"), nullptr);
+        ASSERT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "scenes/Bad.json: "));
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.cause));
+    }
+}
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -179,6 +180,49 @@ TEST_F(LanguageManagerTest, ABrokenSettingsFileIsKeptAsBadAndTheDefaultIsUsed) {
     EXPECT_EQ(manager().settings.currentLanguage, LanguageType::zh);
     EXPECT_TRUE(log.contains(LogLevel::Error, BaseTool::FileHandler::kToObjectError));
     EXPECT_EQ(ReadText(settingsFile().string() + ".1.bad"), "{\"currentLanguage\": ");
+}
+
+// A table that cannot be used (nothing in it, cut short, noise, nested brackets, a directory, a
+// device) is an error line naming it, and its texts are the default language's rather than blanks.
+TEST_F(LanguageManagerTest, ABrokenTableNamesItselfAndFallsBackToTheDefaultLanguage) {
+    WriteText(data / "Language/Content/zh/UI.txt", "Back:返回\nTitle:拟态\n");
+    std::string noise;
+    std::uint32_t state = 12345;  // a fixed stream of bytes, most of them no UTF-8
+    for (int i = 0; i < 4096; ++i) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* back;  // what UI/Back shows afterwards
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](const fs::path& p) { WriteText(p, ""); }, "返回"},
+        {"truncated", [](const fs::path& p) { WriteText(p, "Back:Back\nTit"); }, "Back"},
+        {"random", [&](const fs::path& p) { WriteText(p, noise); }, "返回"},
+        {"deeply nested", [](const fs::path& p) { WriteText(p, std::string(200000, '[')); }, "返回"},
+        {"a directory", [](const fs::path& p) { fs::create_directories(p); }, "返回"},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "返回"},
+    };
+    const fs::path table = data / "Language/Content/en/UI.txt";
+    manager();  // loaded in zh before the cases begin
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(table);
+        c.plant(table);
+        LogCapture log;
+        Choose(LanguageType::en);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "Text table ")) << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "Language/Content/en/UI")) << c.name;
+        EXPECT_EQ(manager().getText("UI", "Back"), c.back);
+        EXPECT_EQ(manager().getText("UI", "Title"), "拟态");
+        EXPECT_EQ(manager().getText("End", "End1"), "Out Into the Light");  // the sound tables are untouched
+    }
+    // A table missing from the language altogether is the same.
+    fs::remove_all(table);
+    LogCapture log;
+    Choose(LanguageType::en);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Language/Content/en/UI"));
+    EXPECT_EQ(manager().getText("UI", "Back"), "返回");
 }
 
 TEST_F(LanguageManagerTest, TwoResourcesWithOneNameKeepTheFirst) {
