@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_inputs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,6 +21,7 @@
 #include "game/gamedata/quest.h"
 #include "game/gamedata/quest_data_holder.h"
 #include "game/gamedata/save_slot_data.h"
+#include "game/store/store_settings.h"
 
 namespace fuzzing {
 namespace {
@@ -104,6 +106,14 @@ void PlayInputScript(std::string_view text) {
     (void)scene;
     if (engine::input::InputScript::Play(doc, "fuzz")) engine::Loop::RunFrames(4, engine::Loop::kHeadlessDelta);
     engine::Loop::ResetWorld();
+}
+
+void ReadStoreSettings(std::string_view text) {
+    StoreSettings s = StoreSettingsFile::Parse(std::string(text), "fuzz/store.json");
+    if (!std::isfinite(s.waitSeconds) || s.waitSeconds < 0) Violated("the store's wait bound is negative or not finite");
+    const StoreSim::SimDelays& d = s.sim.delays;
+    for (int delay : {d.init, d.splashLoad, d.splashShow, d.videoLoad, d.videoShow, d.currentAccount, d.login})
+        if (delay < 0) Violated("a simulated delay is negative");
 }
 
 }  // namespace fuzzing

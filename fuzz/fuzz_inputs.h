@@ -15,5 +15,7 @@ void BuildSceneOrTemplate(std::string_view text);
 void ParseTable(std::string_view text);
 // An input script: read, then played over frames against the loaded input actions.
 void PlayInputScript(std::string_view text);
+// The store's settings file: read; every value kept must be one its field can hold.
+void ReadStoreSettings(std::string_view text);
 
 }  // namespace fuzzing

@@ -24,6 +24,7 @@ seed records fuzz/seeds/records/*
 seed scene assets/scenes/*.json assets/templates/*.json
 seed text_table assets/Language/Content/*/*.txt
 seed input_script assets/inputscripts/*.json
+seed store_settings assets/store.example.json
 
 # Dictionaries: the JSON keys (and component type names) of the seeds, or a table's keys.
 python3 - "$root" <<'PY'
@@ -44,7 +45,7 @@ def entry(token):
         c = chr(b)
         out += "\\" + c if c in '"\\' else c if 32 <= b < 127 else "\\x%02x" % b
     return '"' + out + '"'
-for target in ("records", "scene", "input_script", "text_table"):
+for target in ("records", "scene", "input_script", "text_table", "store_settings"):
     words = set()
     folder = os.path.join(root, "seeds", target)
     for name in os.listdir(folder):
@@ -64,7 +65,7 @@ PY
 
 failed=0
 summary=()
-for target in records scene text_table input_script; do
+for target in records scene text_table input_script store_settings; do
     corpus="$root/corpus/$target"
     crashes="$root/crashes/$target"
     mkdir -p "$corpus" "$crashes"

@@ -31,7 +31,8 @@ TEST_F(FuzzRegression, EveryKeptInputRunsThroughItsTargetWithoutFailing) {
         std::function<void(std::string_view)> run;
     };
     for (const Target& t : {Target{"records", fuzzing::ReadEveryRecord}, Target{"scene", fuzzing::BuildSceneOrTemplate},
-                            Target{"text_table", fuzzing::ParseTable}, Target{"input_script", fuzzing::PlayInputScript}}) {
+                            Target{"text_table", fuzzing::ParseTable}, Target{"input_script", fuzzing::PlayInputScript},
+                            Target{"store_settings", fuzzing::ReadStoreSettings}}) {
         std::filesystem::path folder = std::filesystem::path(MIMIC_TEST_DATA_DIR) / "fuzz" / t.folder;
         int inputs = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -107,6 +107,48 @@ TEST_F(StoreSettingsTest, BadFilesFallBackWithClearLines) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "key 'sim.login' names no known outcome; its default is kept"));
 }
 
+// Numbers no field can hold: each is an error line naming the file and the key, that key keeps its
+// default, and every other key of the file still reads.
+TEST_F(StoreSettingsTest, NonFiniteAndOutOfRangeNumbersKeepTheirKeysDefault) {
+    struct Case {
+        const char* key;   // as the line names it
+        const char* json;  // the file's text
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"waitSeconds", R"({"waitSeconds": 1e999, "mediaId": "m"})", "is not a finite number"},
+        {"waitSeconds", R"({"waitSeconds": -1e999, "mediaId": "m"})", "is not a finite number"},
+        {"rewardVideoId", R"({"rewardVideoId": 1e300, "mediaId": "m"})", "is out of range"},
+        {"rewardVideoId", R"({"rewardVideoId": 9223372036854775808, "mediaId": "m"})", "is out of range"},
+        {"rewardVideoId", R"({"rewardVideoId": -1e999, "mediaId": "m"})", "is not a finite number"},
+        {"sim.errorCode", R"({"sim": {"errorCode": 2147483648}, "mediaId": "m"})", "is out of range"},
+        {"sim.errorCode", R"({"sim": {"errorCode": -2147483649}, "mediaId": "m"})", "is out of range"},
+        {"sim.delays.login", R"({"sim": {"delays": {"login": 1e999}}, "mediaId": "m"})", "is not a finite number"},
+        {"sim.delays.init", R"({"sim": {"delays": {"init": -4}}, "mediaId": "m"})", "is negative"},
+        {"mediaKey", R"({"mediaKey": 1e999, "mediaId": "m"})", "is not a text"},
+    };
+    const StoreSettings defaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto path = Write(c.json);
+        engine::LogCapture log;
+        StoreSettings s;
+        ASSERT_NO_THROW(s = StoreSettingsFile::Load(path));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+        EXPECT_NE(log.lines()[0].text.find(path.string()), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find("key '" + std::string(c.key) + "' " + c.why), std::string::npos)
+            << log.lines()[0].text;
+        EXPECT_EQ(s.mediaId, "m");
+        EXPECT_DOUBLE_EQ(s.waitSeconds, defaults.waitSeconds);
+        EXPECT_EQ(s.rewardVideoId, defaults.rewardVideoId);
+        EXPECT_EQ(s.sim.errorCode, defaults.sim.errorCode);
+        EXPECT_EQ(s.sim.delays.login, defaults.sim.delays.login);
+        EXPECT_EQ(s.sim.delays.init, defaults.sim.delays.init);
+        EXPECT_EQ(s.mediaKey, defaults.mediaKey);
+    }
+}
+
 // With no settings file the store runs on the sim with every outcome succeeding, placeholder
 // slots and no credentials.
 TEST_F(StoreSettingsTest, NoFileGivesTheDefaultSim) {

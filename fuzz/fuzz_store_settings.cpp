@@ -1,0 +1,3 @@
+#include "fuzz/fuzz_main.h"
+
+FUZZ_TARGET(ReadStoreSettings)
