@@ -73,10 +73,45 @@ bool PersistManager::Save(int slot) {
     }
     gameData.lastUpdate = FormatSaveTime(localClock ? localClock() : CurrentLocalTime());
     engine::Log::Info(saveFolder);
-    if (!BaseTool::FileHandler::WriteFile(GetFilePath(slot), gameData)) return false;
-    UI::BindData::SaveSlotData summary(gameData.lastUpdate, std::to_string(gameData.playerData.money));
-    BaseTool::FileHandler::WriteFile(GetFilePath(slot, saveSummaryFileName), summary);
+    return WriteSlot(slot);
+}
+
+bool PersistManager::WriteSlot(int slot) const {
+    using BaseTool::FileHandler;
+    const fs::path data = GetFilePath(slot), summary = GetFilePath(slot, saveSummaryFileName);
+    std::optional<std::string> dataText = FileHandler::RecordText(data, gameData);
+    std::optional<std::string> summaryText = FileHandler::RecordText(summary, SummaryOf(gameData));
+    if (!dataText || !summaryText || !FileHandler::CreateFolderFor(data)) return false;
+    auto step = [](std::size_t index) {
+        if (saveStepHook) saveStepHook(kSaveSteps[index]);
+    };
+    auto dropTemporaries = [&] {
+        std::error_code ignored;
+        fs::remove(FileHandler::TemporaryPath(data), ignored);
+        fs::remove(FileHandler::TemporaryPath(summary), ignored);
+    };
+    step(0);
+    if (!FileHandler::WriteTemporary(data, *dataText)) return false;
+    step(1);
+    if (!FileHandler::WriteTemporary(summary, *summaryText)) return dropTemporaries(), false;
+    // The old summary is kept in memory, to be put back should the record fail to take its place.
+    std::optional<std::string> oldSummary = FileHandler::ReadFile(summary);
+    step(2);
+    if (!FileHandler::RemoveDurably(summary)) return dropTemporaries(), false;
+    step(3);
+    if (!FileHandler::CommitTemporary(data)) {
+        dropTemporaries();
+        if (oldSummary) FileHandler::WriteFile(summary, *oldSummary);
+        return false;
+    }
+    step(4);
+    // The record is saved; a summary that fails here is rebuilt from it when the slots are listed.
+    FileHandler::CommitTemporary(summary);
     return true;
+}
+
+UI::BindData::SaveSlotData PersistManager::SummaryOf(const PersistentData& record) {
+    return UI::BindData::SaveSlotData(record.lastUpdate, std::to_string(record.playerData.money));
 }
 
 bool PersistManager::Load() { return Load(autoSaveSlot); }
@@ -121,10 +156,29 @@ std::map<int, std::optional<UI::BindData::SaveSlotData>> PersistManager::GetSave
         if (!it->is_directory(typeError)) continue;
         std::optional<int> slot = SlotNumberOf(it->path().filename().string());
         if (!slot) continue;
-        summaries[*slot] = BaseTool::FileHandler::ReadFile<UI::BindData::SaveSlotData>(
-            it->path() / std::string(saveSummaryFileName));
+        summaries[*slot] = SlotSummary(*slot, it->path());
     }
     return summaries;
+}
+
+std::optional<UI::BindData::SaveSlotData> PersistManager::SlotSummary(int slot, const fs::path& folder) const {
+    using BaseTool::FileHandler;
+    std::optional<PersistentData> record = FileHandler::ReadFile<PersistentData>(folder / std::string(saveFileName));
+    if (!record) return std::nullopt;  // nothing there to load
+    UI::BindData::SaveSlotData fromData = SummaryOf(*record);
+    const fs::path summaryPath = folder / std::string(saveSummaryFileName);
+    // A missing summary is what a kill between the two renames leaves; it is no failure to log.
+    std::error_code ec;
+    const bool present = fs::exists(fs::symlink_status(summaryPath, ec));
+    std::optional<UI::BindData::SaveSlotData> stored =
+        present ? FileHandler::ReadFile<UI::BindData::SaveSlotData>(summaryPath) : std::nullopt;
+    if (stored && *stored == fromData) return stored;
+    engine::Log::Warning("The summary of save slot " + std::to_string(slot) + " " +
+                         (!present ? "is missing" : stored ? "does not match its data" : "cannot be read") +
+                         "; it is rebuilt from " + (folder / std::string(saveFileName)).string());
+    if (std::optional<std::string> text = FileHandler::RecordText(summaryPath, fromData))
+        FileHandler::WriteFile(summaryPath, *text);
+    return fromData;
 }
 
 std::optional<std::string> PersistManager::GetValueByKey(std::string_view key) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Owner of the current save record and of the four save slots (0 automatic, 1 to 3 manual):
 // saveData/<slot>/data.dat holds the record, saveData/<slot>/summary.dat its summary.
+#include <array>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,9 +43,19 @@ public:
     // scene components that may go at any frame.
     std::vector<IPersistentData*> persistentTargets;
 
+    // A save's steps on the disk, in order. Both files are first written beside themselves, then the
+    // old summary goes and the two are put in place: a kill at any step leaves either the old pair,
+    // or a data.dat without a summary (rebuilt from it when the slots are listed), or the new pair;
+    // never a summary that tells another story than its data.dat.
+    static constexpr std::array<std::string_view, 5> kSaveSteps = {
+        "write data.dat.tmp", "write summary.dat.tmp", "remove summary.dat", "rename data.dat", "rename summary.dat"};
+    // Called before each step with its name; tests stop a save there as a kill would.
+    inline static std::function<void(std::string_view step)> saveStepHook;
+
     bool Save();
-    // Writes data.dat and, only once that succeeded, summary.dat. False when the record was not written.
-    // Temporary files a killed save left in the slot are removed first (a load does the same).
+    // Writes data.dat and summary.dat through the steps above. False when the record was not
+    // written; the slot then holds what it held before. Temporary files a killed save left in the
+    // slot are removed first (a load does the same).
     bool Save(int slot);
     bool Load();
     // False when the slot held no usable record; the current record is then a new one.
@@ -55,7 +67,9 @@ public:
     bool HasContinueData() const;
     // A data.dat with something in it (an empty one is a write cut short).
     bool HasData(int slot) const;
-    // Every slot folder under saveData, by number; a folder without a readable summary maps to none.
+    // Every slot folder under saveData, by number; a slot whose data.dat does not read maps to none.
+    // A slot's summary is what its data.dat says: a summary.dat that is missing, unreadable or out of
+    // step with it is rebuilt from the data (and written back).
     std::map<int, std::optional<UI::BindData::SaveSlotData>> GetSaveSlotSummary() const;
 
     std::optional<std::string> GetValueByKey(std::string_view key) const;
@@ -67,6 +81,9 @@ private:
     ~PersistManager() = default;
     void FindParticipants();
     bool ValidSlot(int slot, std::string_view doing) const;
+    bool WriteSlot(int slot) const;
+    static UI::BindData::SaveSlotData SummaryOf(const PersistentData& record);
+    std::optional<UI::BindData::SaveSlotData> SlotSummary(int slot, const std::filesystem::path& folder) const;
     void ClearLeftovers(int slot) const;
 };
 

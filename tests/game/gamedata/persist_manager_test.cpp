@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "game/framework/file_handler.h"
@@ -291,6 +296,108 @@ TEST_F(PersistManagerTest, AnUnwritablePersistentFolderReportsErrorsInsteadOfFai
     EXPECT_TRUE(log.contains(LogLevel::Error, BaseTool::FileHandler::kWriteError));
     EXPECT_FALSE(manager().Load(2));
     EXPECT_TRUE(manager().GetSaveSlotSummary().empty());
+}
+
+// A slot whose data.dat reads is never shown empty: a missing, broken or out-of-step summary.dat
+// is rebuilt from the data and written back.
+TEST_F(PersistManagerTest, ASummaryThatDoesNotTellTheDatasStoryIsRebuiltFromIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path& p) { fs::remove(p); }},
+        {"empty", [](const fs::path& p) { WriteText(p, ""); }},
+        {"broken", [](const fs::path& p) { WriteText(p, "{\"lastUpdateTime\": "); }},
+        {"another save's", [](const fs::path& p) { WriteText(p, R"({"lastUpdateTime": "2020/01/01 01:00:00", "money": "7"})"); }},
+        {"a directory", [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directories(p);
+         }},
+    };
+    manager().gameData.playerData.money = 250;
+    ASSERT_TRUE(manager().Save(1));
+    const SaveSlotData expected("2024/03/05 03:07:09", "250");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage(slotFile(1, "summary.dat"));
+        LogCapture log;
+        auto summaries = manager().GetSaveSlotSummary();
+        ASSERT_TRUE(summaries.at(1));
+        EXPECT_EQ(*summaries.at(1), expected);
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "save slot 1"));
+        if (std::string(c.name) != "a directory") {
+            EXPECT_EQ(BaseTool::FileHandler::ReadFile<SaveSlotData>(slotFile(1, "summary.dat")), expected);
+            log.clear();
+            manager().GetSaveSlotSummary();
+            EXPECT_FALSE(log.contains(LogLevel::Warning, "save slot 1"));  // repaired once and for all
+        }
+        fs::remove_all(slotFile(1, "summary.dat"));
+    }
+    // A slot whose data does not read is empty, whatever its summary says.
+    WriteText(slotFile(2, "summary.dat"), R"({"lastUpdateTime": "2020/01/01 01:00:00", "money": "7"})");
+    WriteText(slotFile(2, "data.dat"), "{ broken");
+    EXPECT_FALSE(manager().GetSaveSlotSummary().at(2));
+}
+
+// A save killed before each of its steps in turn (a child process that ends on the spot, as kill -9
+// would have it), on a slot's first save and on a later one: the slot then lists exactly what its
+// data.dat holds, the two files never tell different stories, and the next save is whole.
+TEST_F(PersistManagerTest, ASaveKilledAtAnyStepLeavesDataAndSummaryInStep) {
+    using Summary = std::optional<SaveSlotData>;
+    auto storyOnDisk = [&](int slot) -> std::pair<Summary, Summary> {
+        auto data = BaseTool::FileHandler::ReadFile<PersistentData>(slotFile(slot, "data.dat"));
+        Summary fromData = data ? Summary(SaveSlotData(data->lastUpdate, std::to_string(data->playerData.money))) : Summary();
+        return {fromData, BaseTool::FileHandler::ReadFile<SaveSlotData>(slotFile(slot, "summary.dat"))};
+    };
+    for (bool firstSave : {true, false}) {
+        for (std::size_t killAt = 0; killAt <= PersistManager::kSaveSteps.size(); ++killAt) {
+            const int slot = 1;
+            SCOPED_TRACE((firstSave ? "first save, killed before " : "later save, killed before ") +
+                         std::string(killAt < PersistManager::kSaveSteps.size() ? PersistManager::kSaveSteps[killAt] : "nothing"));
+            fs::remove_all(folder / "saveData" / std::to_string(slot));
+            PersistManager::localClock = [] { return LocalTime(2024, 3, 5, 15, 7, 9); };
+            if (!firstSave) {
+                manager().gameData.playerData.money = 10;
+                ASSERT_TRUE(manager().Save(slot));
+            }
+            manager().gameData.playerData.money = 20;
+            PersistManager::localClock = [] { return LocalTime(2024, 3, 6, 9, 0, 0); };
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::size_t step = 0;
+                PersistManager::saveStepHook = [&](std::string_view) {
+                    if (step++ == killAt) _exit(0);
+                };
+                manager().Save(slot);
+                _exit(killAt < PersistManager::kSaveSteps.size() ? 3 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+            auto [fromData, summary] = storyOnDisk(slot);
+            if (summary) {
+                EXPECT_EQ(summary, fromData) << "the two files tell different stories";
+            }
+            if (firstSave && killAt <= 3) {
+                EXPECT_FALSE(fromData);  // the record never took its place
+            }
+            if (fromData) {
+                EXPECT_EQ(fromData->money, killAt <= 3 ? "10" : "20");
+            }
+            auto listed = manager().GetSaveSlotSummary();
+            EXPECT_EQ(listed.contains(slot) ? listed.at(slot) : Summary(), fromData);
+
+            ASSERT_TRUE(manager().Save(slot));
+            auto [after, afterSummary] = storyOnDisk(slot);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(afterSummary, after);
+            EXPECT_FALSE(fs::exists(slotFile(slot, "data.dat.tmp")));
+            EXPECT_FALSE(fs::exists(slotFile(slot, "summary.dat.tmp")));
+        }
+    }
 }
 
 TEST(PlayerPersistentData, MoneySaturatesInsteadOfWrappingAndMayGoNegative) {
