@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Soak: runs the game headless through each of its scenes in turn, under AddressSanitizer + UBSan,
-# with the seeded monkey at the controls, for MINUTES in all (default 30; not part of CI). Each
-# minute it reports every run's peak memory; it fails when a run's peak grows beyond a fixed bound
-# over its first minute (SOAK_GROWTH_MB, default 64), when any sanitizer line appears, or when a run
-# does not end cleanly on the SIGTERM that closes its share of the time. SOAK_SEED, SOAK_JOBS and
-# SOAK_BINARY are optional.
+# Soak: runs the game headless under AddressSanitizer + UBSan with the seeded monkey at the
+# controls, for MINUTES in all (default 30; not part of CI). Half the time goes to one long run of
+# SOAK_LONG_SCENE (default Level1), the other half to each scene in turn. Every run's memory is
+# sampled every SOAK_SAMPLE seconds (default 10) for its whole life, and the peak across the whole
+# soak is reported. It fails when a run's peak grows beyond a fixed bound over its first sample
+# (SOAK_GROWTH_MB, default 64), when a run of at least three minutes grows steadily (its resident
+# memory rises by more than SOAK_LEAK_KB_MIN, default 32, KB a minute after its first minute, by
+# a least-squares line through the samples, and it is still setting new peaks in its last third),
+# when any sanitizer line appears, or when a run does not end cleanly on the SIGTERM that closes its
+# share of the time. SOAK_SEED, SOAK_JOBS and SOAK_BINARY are optional.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-30}
 bound_mb=${SOAK_GROWTH_MB:-64}
+leak_kb_min=${SOAK_LEAK_KB_MIN:-32}
+sample_s=${SOAK_SAMPLE:-10}
+long_scene=${SOAK_LONG_SCENE:-Level1}
 seed=${SOAK_SEED:-1}
 jobs=${SOAK_JOBS:-4}
 # SOAK_BINARY runs an already built sanitizer binary instead of building the asan preset's.
@@ -26,47 +33,80 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mapfile -t scenes < <(python3 -c 'import json; print("\n".join(json.load(open("assets/scenes.json"))["scenes"]))')
-share=$(( minutes * 60 / ${#scenes[@]} ))
-[ "$share" -ge 60 ] || share=60
+total=$(( minutes * 60 ))
+long_share=$(( total / 2 ))
+share=$(( (total - long_share) / ${#scenes[@]} ))
+[ "$share" -ge 30 ] || share=30
 
 kb() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$2/status" 2>/dev/null; }
 failed=0
-minute=0
 soak_start=$SECONDS
+soak_peak=0
+soak_peak_run=""
 run=0
-for scene in "${scenes[@]}"; do
-    started=$SECONDS
+
+# Whether the samples ("seconds rss_kb peak_kb" lines) of one run show steady growth; prints the
+# verdict line.
+steady_growth() {
+    python3 - "$1" "$leak_kb_min" "$2" <<'PY'
+import sys
+rows = [tuple(map(int, l.split())) for l in open(sys.argv[1]) if l.strip()]
+limit, name = float(sys.argv[2]), sys.argv[3]
+rows = [r for r in rows if r[0] >= 60]  # the first minute loads and warms up
+if len(rows) < 6 or rows[-1][0] - rows[0][0] < 120:
+    print(f"soak: {name}: too short to judge growth"); sys.exit(0)
+n = len(rows)
+ts = [r[0] / 60 for r in rows]; rss = [r[1] for r in rows]
+mt, mr = sum(ts) / n, sum(rss) / n
+slope = sum((t - mt) * (m - mr) for t, m in zip(ts, rss)) / sum((t - mt) ** 2 for t in ts)
+third = rows[n - n // 3 - 1][2]
+late_peaks = rows[-1][2] > third
+print(f"soak: {name}: resident memory {slope:+.0f} KB/min after its first minute "
+      f"(limit {limit:.0f}), peak {rows[-1][2] // 1024} MB, "
+      f"{'still rising' if late_peaks else 'flat'} in its last third")
+sys.exit(1 if slope > limit and late_peaks else 0)
+PY
+}
+
+# One run of a scene for up to $2 seconds; memory sampled throughout.
+soak_run() {
+    local scene=$1 budget=$2 started=$SECONDS
     # A run the monkey ends itself (a quit button, say) is started again with the next seed.
-    while [ $(( SECONDS - started )) -lt "$share" ]; do
+    while [ $(( SECONDS - started )) -lt "$budget" ]; do
         run=$(( run + 1 ))
-        log="$out/$scene-$run.log"
+        local log="$out/$scene-$run.log" samples="$out/$scene-$run.mem"
+        : >"$samples"
         nice -n 10 "$binary" --headless --frames 2147483647 --scene "$scene" --seed "$seed" \
             --input "random:$seed" --persistent "$out/persistent" >"$log" 2>&1 &
-        pid=$!
-        base=""
-        while kill -0 "$pid" 2>/dev/null && [ $(( SECONDS - started )) -lt "$share" ]; do
-            left=$(( share - (SECONDS - started) ))
-            for _ in $(seq $(( left < 60 ? left : 60 ))); do kill -0 "$pid" 2>/dev/null && sleep 1; done
+        local pid=$! begun=$SECONDS base="" last_report=$SECONDS peak=0
+        while kill -0 "$pid" 2>/dev/null && [ $(( SECONDS - started )) -lt "$budget" ]; do
+            local left=$(( budget - (SECONDS - started) ))
+            for _ in $(seq $(( left < sample_s ? left : sample_s ))); do kill -0 "$pid" 2>/dev/null && sleep 1; done
             kill -0 "$pid" 2>/dev/null || break
-            minute=$(( minute + 1 ))
-            peak=$(kb VmHWM "$pid"); rss=$(kb VmRSS "$pid")
+            peak=$(kb VmHWM "$pid"); local rss; rss=$(kb VmRSS "$pid")
             [ -n "$peak" ] && [ -n "$rss" ] || continue  # it ended between the check and the read
             [ -n "$base" ] || base=$peak
-            echo "soak: sample $minute (minute $(( (SECONDS - soak_start) / 60 ))), $scene (seed $seed): peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
+            echo "$(( SECONDS - begun )) $rss $peak" >>"$samples"
+            if [ "$peak" -gt "$soak_peak" ]; then soak_peak=$peak; soak_peak_run="$scene (seed $seed)"; fi
+            if [ $(( SECONDS - last_report )) -ge 60 ]; then
+                last_report=$SECONDS
+                echo "soak: minute $(( (SECONDS - soak_start) / 60 )), $scene (seed $seed) at $(( SECONDS - begun )) s: peak $(( peak / 1024 )) MB, now $(( rss / 1024 )) MB, growth $(( (peak - base) / 1024 )) MB"
+            fi
             if [ $(( peak - base )) -gt $(( bound_mb * 1024 )) ]; then
                 echo "soak: $scene grew by more than $bound_mb MB"
                 failed=1
+                base=$peak  # said once per bound's worth
             fi
         done
-        expected=0
+        local expected=0
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid"
             expected=143
         fi
         wait "$pid"
-        code=$?
-        frames=$(grep -o 'after [0-9]* frames' "$log" | awk '{print $2}')
-        echo "soak: $scene (seed $seed) ran ${frames:-all its} frames, exit $code"
+        local code=$?
+        local frames; frames=$(grep -o 'after [0-9]* frames' "$log" | awk '{print $2}')
+        echo "soak: $scene (seed $seed) ran ${frames:-all its} frames in $(( SECONDS - begun )) s, exit $code"
         if [ "$code" -ne "$expected" ]; then
             echo "soak: $scene (seed $seed) should have exited $expected; the end of its log:"
             tail -n 20 "$log"
@@ -76,8 +116,17 @@ for scene in "${scenes[@]}"; do
             echo "soak: sanitizer lines in $log"
             failed=1
         fi
+        if [ $(( SECONDS - begun )) -ge 180 ] && ! steady_growth "$samples" "$scene (seed $seed)"; then
+            echo "soak: $scene (seed $seed) grows steadily: a leak"
+            failed=1
+        fi
         seed=$(( seed + 1 ))
     done
-done
+}
+
+echo "soak: $long_scene for $long_share s, then ${#scenes[@]} scenes for $share s each"
+soak_run "$long_scene" "$long_share"
+for scene in "${scenes[@]}"; do soak_run "$scene" "$share"; done
+echo "soak: the peak across the whole soak: $(( soak_peak / 1024 )) MB, in $soak_peak_run"
 [ "$failed" -eq 0 ] && echo "soak: clean" || echo "soak: FAILED"
 exit $failed
