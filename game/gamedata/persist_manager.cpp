@@ -163,15 +163,18 @@ std::map<int, std::optional<UI::BindData::SaveSlotData>> PersistManager::GetSave
 
 std::optional<UI::BindData::SaveSlotData> PersistManager::SlotSummary(int slot, const fs::path& folder) const {
     using BaseTool::FileHandler;
-    std::optional<PersistentData> record = FileHandler::ReadFile<PersistentData>(folder / std::string(saveFileName));
-    if (!record) return std::nullopt;  // nothing there to load
-    UI::BindData::SaveSlotData fromData = SummaryOf(*record);
+    BaseTool::RecordRead<PersistentData> record = FileHandler::ReadRecord<PersistentData>(folder / std::string(saveFileName));
     const fs::path summaryPath = folder / std::string(saveSummaryFileName);
     // A missing summary is what a kill between the two renames leaves; it is no failure to log.
     std::error_code ec;
     const bool present = fs::exists(fs::symlink_status(summaryPath, ec));
     std::optional<UI::BindData::SaveSlotData> stored =
         present ? FileHandler::ReadFile<UI::BindData::SaveSlotData>(summaryPath) : std::nullopt;
+    if (record.status == BaseTool::ReadStatus::Missing) return std::nullopt;  // nothing there to load
+    // A record that is there but does not read keeps its row as its summary has it: the player sees
+    // the slot is taken (loading it says it cannot be read) rather than an empty slot to write over.
+    if (!record.record) return stored;
+    UI::BindData::SaveSlotData fromData = SummaryOf(*record.record);
     if (stored && *stored == fromData) return stored;
     engine::Log::Warning("The summary of save slot " + std::to_string(slot) + " " +
                          (!present ? "is missing" : stored ? "does not match its data" : "cannot be read") +

@@ -67,9 +67,10 @@ public:
     bool HasContinueData() const;
     // A data.dat with something in it (an empty one is a write cut short).
     bool HasData(int slot) const;
-    // Every slot folder under saveData, by number; a slot whose data.dat does not read maps to none.
-    // A slot's summary is what its data.dat says: a summary.dat that is missing, unreadable or out of
-    // step with it is rebuilt from the data (and written back).
+    // Every slot folder under saveData, by number; a slot without data.dat maps to none. A slot's
+    // summary is what its data.dat says: a summary.dat that is missing, unreadable or out of step
+    // with it is rebuilt from the data (and written back). A data.dat that is there but does not
+    // read keeps whatever its summary.dat says (none when that does not read either).
     std::map<int, std::optional<UI::BindData::SaveSlotData>> GetSaveSlotSummary() const;
 
     std::optional<std::string> GetValueByKey(std::string_view key) const;

@@ -334,10 +334,13 @@ TEST_F(PersistManagerTest, ASummaryThatDoesNotTellTheDatasStoryIsRebuiltFromIt) 
         }
         fs::remove_all(slotFile(1, "summary.dat"));
     }
-    // A slot whose data does not read is empty, whatever its summary says.
-    WriteText(slotFile(2, "summary.dat"), R"({"lastUpdateTime": "2020/01/01 01:00:00", "money": "7"})");
-    WriteText(slotFile(2, "data.dat"), "{ broken");
+    // A slot without data is empty, whatever its summary says; one whose data is there but broken
+    // keeps its summary's row, so it is not offered as free.
+    const char* other = R"({"lastUpdateTime": "2020/01/01 01:00:00", "money": "7"})";
+    WriteText(slotFile(2, "summary.dat"), other);
     EXPECT_FALSE(manager().GetSaveSlotSummary().at(2));
+    WriteText(slotFile(2, "data.dat"), "{ broken");
+    EXPECT_EQ(manager().GetSaveSlotSummary().at(2), SaveSlotData("2020/01/01 01:00:00", "7"));
 }
 
 // A save killed before each of its steps in turn (a child process that ends on the spot, as kill -9

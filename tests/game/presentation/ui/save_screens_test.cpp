@@ -173,6 +173,41 @@ TEST_F(SaveScreensTest, SaveScreenRowsAndAFailedWrite) {
     EXPECT_EQ(Read(3, "data.dat")["toPosName"], "");
 }
 
+// A save whose summary a kill or a bad disk took away or left behind is still shown, by what its
+// record holds, on the shipped save page (never as a free slot) and on the load page.
+TEST_F(SaveScreensTest, ASlotWithoutAUsableSummaryShowsWhatItsRecordHolds) {
+    struct Case {
+        const char* name;
+        const char* summary;  // none: no summary.dat
+    };
+    for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "{"},
+                          Case{"another save's", R"({"lastUpdateTime": "2020/01/01 01:00:00", "money": "3"})"}}) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        engine::Loop::ResetWorld();
+        fs::remove_all(persistent_);
+        WriteSlot(2, 12, "2026/01/03 10:00:00");
+        fs::remove(Slot(2) / "summary.dat");
+        if (c.summary) testsupport::WriteText(Slot(2) / "summary.dat", c.summary);
+        ASSERT_NE(engine::SceneManager::LoadSceneNow("Start"), nullptr);
+        UIManager::instance().Open(UIType::SaveMenu);
+        Frames(40);
+        GameObject* slots = GameObject::FindByName("Canvas/SaveMenu/Window/Slots");
+        ASSERT_NE(slots, nullptr);
+        std::vector<GameObject*> rows = Rows(slots);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(Label(rows[1], "LastPlayTime/Time"), "2026/01/03 10:00:00");
+        EXPECT_EQ(Label(rows[1], "Money/Money"), "12");
+
+        GameObject* page = GameObject::FindObjectOfType<UI::StartMenuController>()->gameObject()->parent()->Find("LoadPage");
+        page->SetActive(true);
+        Frames(1);
+        std::vector<std::string> listed;
+        for (GameObject* row : Rows(page->Find("Slots"))) listed.push_back(Label(row, "Money/Money"));
+        EXPECT_EQ(listed, std::vector<std::string>{"12"});
+    }
+}
+
 }  // namespace
 
 #include "support/screenshot_run.h"
