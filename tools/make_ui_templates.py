@@ -356,10 +356,14 @@ def setting_skill_button_panel():
                                                                             pixelsPerUnitMultiplier=1.5),
                                          {"type": "Button", "fields": {"colors": COLORS, "onClick": call(name)}}], [
             label(ids, "Arrow", STRETCH, glyph, 52)]))
+    offset_text = ids()
     children = [
         label(ids, "Title", at([0.5, 1], [800, 80], [0, -30], [0.5, 1]), "Skill Button Position", 48,
               color=[1, 0.92, 0.7, 1], path="UI/SkillButtonOffset"),
         node("Arrows", ids(), [at([0.5, 0.5], [300, 300], [0, 10])], arrows),
+        # the saved offset in numbers: in the title no buttons move, so this shows the change
+        node("Offset", offset_text, [at([0.5, 0.5], [200, 60], [260, 10]), text("0, 0", 34, color=[0.85, 0.87, 0.95, 1]),
+                                     {"type": "UISkillButtonOffsetText", "fields": {"text": offset_text}}]),
         text_button(ids, "Reset", at([0.5, 0], [360, 80], [-200, 40], [0.5, 0]), "UI/ResetOffset", "Reset Position",
                     on_click=call("Reset")),
         text_button(ids, "Back", at([0.5, 0], [360, 80], [200, 40], [0.5, 0]), "UI/Back", "Back",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -78,6 +79,15 @@ void UISettingSkillButton::Reset() {
     SavedOffset() = {0, 0, 0};
 }
 
+void UISkillButtonOffsetText::Update() {
+    engine::ui::Text* label = text.get();
+    if (!label) return;
+    const engine::Vec3 offset = SavedOffset();
+    auto whole = [](float v) { return std::to_string(std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0); };
+    std::string shown = whole(offset.x) + ", " + whole(offset.y);
+    if (label->getText() != shown) label->setText(std::move(shown));
+}
+
 void UISettingAutoSave::OnDisable() {
     if (!GameSettingManager::instance().saveSettings())
         engine::Log::Error(gameObject()->path() + ": the settings could not be written");
@@ -97,4 +107,5 @@ MIMIC_REGISTER(UISettingSkillButton) {
         .method("Right", &UISettingSkillButton::Right)
         .method("Reset", &UISettingSkillButton::Reset);
 }
+MIMIC_REGISTER(UISkillButtonOffsetText) { type.field("text", &UISkillButtonOffsetText::text); }
 MIMIC_REGISTER(UISettingAutoSave) {}

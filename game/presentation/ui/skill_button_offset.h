@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/framework/singleton_mono.h"
 
 class SkillButtonOffsetController : public BaseTool::SingletonMono<SkillButtonOffsetController> {
@@ -46,6 +47,15 @@ public:
 
 private:
     void Move(engine::Vec3 distance);
+};
+
+// The saved offset as numbers ("x, y") on the setting panel, so that a move shows where no HUD is
+// loaded (the title) as well as where the buttons move.
+class UISkillButtonOffsetText : public engine::Component {
+public:
+    engine::Ref<engine::ui::Text> text;
+
+    void Update() override;
 };
 
 // Writes the settings file each time it is disabled (its panel closes).

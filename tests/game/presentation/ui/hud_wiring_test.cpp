@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/actors/actor.h"
 #include "game/actors/ai/ai_input_handler.h"
 #include "game/actors/combat/play_cache_manage.h"
@@ -251,6 +252,10 @@ TEST_F(ShippedHudWiringTest, TheSkillButtonPositionSetInTheTitleIsSavedAndApplie
         for (auto& line : log.lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.text;
     }
     EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{20, 10, 0}));
+    Frames(1);
+    GameObject* shown = GameObject::FindByName("Canvas/SettingSkillButtonPanel/Window/Offset");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponent<ui::Text>()->getText(), "20, 10") << "the panel shows the move where nothing moves";
     for (int i = 0; i < 25; ++i) Click("Right");  // the bound holds here too: 200 at most
     EXPECT_EQ(GameSettingManager::instance().settings.SkillButtonOffset, (Vec3{200, 10, 0}));
     for (int i = 0; i < 18; ++i) Click("Left");
