@@ -232,6 +232,12 @@ TEST_F(ShippedHudWiringTest, EachDeathOfTheHeroCountsOnceAndTheNextSaveKeepsIt) 
     hero->Damage(nullptr, 10000, 0);  // a blow to the fallen hero is no second death
     Frames(2);
     EXPECT_EQ(PersistManager::instance().gameData.deadCount, 1);
+    UIManager::instance().closeAll();  // the death panel
+    UIManager::instance().Open(UIType::AchievementPanel);
+    Frames(2);
+    GameObject* shown = GameObject::FindByName("Canvas/AchievementPanel/Window/DeathCount");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponent<ui::Text>()->getText(), "1") << "the endings page counts the death";
     ASSERT_TRUE(PersistManager::instance().Save(0));
     PersistManager::ResetForTests();
     ASSERT_TRUE(PersistManager::instance().Load(0));
