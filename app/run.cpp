@@ -54,8 +54,9 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// Headless runs have no window whose events would carry SDL's quit on Ctrl-C or SIGTERM, so they
-// take both themselves: the loop ends before its next frame and the run exits with 128 + signal.
+// Ctrl-C and SIGTERM are taken here, not by SDL (whose quit event would not say which signal came):
+// the loop ends before its next frame, the world is torn down as on a normal close (a settings
+// panel that is open saves the settings), and the run exits with 128 + signal, window or headless.
 volatile std::sig_atomic_t interruptedBy = 0;
 extern "C" void OnInterrupt(int signal) { interruptedBy = signal; }
 
@@ -121,10 +122,8 @@ int Run(const Options& o) {
                      data.string().c_str(), Joined(engine::SceneManager::SceneNames()).c_str());
         return 1;
     }
-    if (o.headless) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        CatchInterrupts();
-    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchInterrupts();
     engine::render::BackendOptions backend;
     backend.headless = o.headless;
     if (o.width > 0) {
@@ -155,7 +154,7 @@ int Run(const Options& o) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         for (int n = 0; o.frames < 0 || n < o.frames; ++n) {
-            if (!engine::render::PumpEvents() || engine::Loop::QuitRequested()) break;
+            if (interruptedBy || !engine::render::PumpEvents() || engine::Loop::QuitRequested()) break;
             Uint64 now = SDL_GetPerformanceCounter();
             float dt = static_cast<float>((now - last) / freq);
             last = now;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and runs with (clang and its sanitizer and
-# fuzzer runtimes for the fuzz preset); only those missing.
+# fuzzer runtimes for the fuzz preset; Xvfb for the tests that play in a real window); only those
+# missing.
 # Runs apt-get as root directly, through sudo otherwise; says what to run when it can do neither.
 set -euo pipefail
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
   clang libclang-rt-14-dev
+  xvfb
 )
 # Only the benchmarks (build/mimic_bench) use these: Google Benchmark and libtcod as a peer to compare.
 bench_packages=(libbenchmark-dev libtcod-dev)

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_format.h"
 #include "engine/audio/audio_mix.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/master_limiter.h"
 #include "engine/audio/voice_mix.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
@@ -43,12 +44,14 @@ struct DeviceSide {
     std::unordered_map<std::uint64_t, std::size_t> index;
     std::vector<float> mix;
     std::vector<VoiceReport> reports;
+    MasterLimiter limiter;
 };
 
 struct State {
     SDL_AudioDeviceID device = 0;
     double pendingFrames = 0;  // null device: real time not yet mixed, in frames
     std::vector<float> buffer;
+    MasterLimiter limiter;  // null device's master bus
     std::vector<AudioCapture*> captures;
     Exchange exchange;
     DeviceSide side;
@@ -98,7 +101,7 @@ void Callback(void*, Uint8* stream, int len) {
         if (p.ended || p.state.paused) continue;
         if (!MixVoice(p.state.play, p.state.looping, p.state.gain, p.state.step, d.mix.data(), frames)) p.ended = true;
     }
-    for (float& v : d.mix) v = std::clamp(v, -1.0f, 1.0f);
+    d.limiter.Process(d.mix.data(), frames);
     std::copy_n(reinterpret_cast<const Uint8*>(d.mix.data()), static_cast<std::size_t>(len), stream);
     d.reports.clear();
     for (const Playing& p : d.voices) d.reports.push_back({p.state.id, p.state.epoch, p.state.play.position, p.ended});
@@ -134,13 +137,17 @@ void EndOfFrameMix() {
     if (frames <= 0) return;
     s.buffer.resize(static_cast<std::size_t>(frames) * kChannels);
     MixInto(s.buffer.data(), frames);
+    s.limiter.Process(s.buffer.data(), frames);
     DeliverToCaptures(s.buffer.data(), frames);
 }
 
 [[maybe_unused]] const bool hooked = [] {
     // Last in the frame: after destruction and scene switches, so what ended this frame is silent.
     Loop::AddHook(Phase::EndOfFrame, EndOfFrameMix, 1000);
-    Loop::AddResetHook([] { S().pendingFrames = 0; });
+    Loop::AddResetHook([] {
+        S().pendingFrames = 0;
+        S().limiter.Reset();
+    });
     return true;
 }();
 }  // namespace
@@ -192,6 +199,8 @@ void Shutdown() {
 }
 
 bool IsHeadless() { return S().device == 0; }
+
+const LimiterStats& HeadlessMasterStats() { return S().limiter.stats(); }
 
 AudioCapture::AudioCapture() { S().captures.push_back(this); }
 AudioCapture::~AudioCapture() { std::erase(S().captures, this); }

@@ -6,8 +6,11 @@
 // own copy of the voices, so a long frame (a level build, a scene load) never gaps the sound.
 // Headless, the null device mixes on the game thread exactly the frame's real time (735 frames at
 // 1/60 s) and drops it, so sounds end on the same frame in every headless run. Without Init the
-// null device is in use.
+// null device is in use. Both end in the master limiter (master_limiter.h): nothing leaves at
+// full scale.
 #include <vector>
+
+#include "engine/audio/master_limiter.h"
 
 namespace engine::audio {
 
@@ -16,6 +19,9 @@ void Init(bool headless);
 // Closes the device; the null device takes over.
 void Shutdown();
 bool IsHeadless();
+// The null device's master limiter since the last world reset: how much of the mix reached full
+// scale before it and after it. (A sound device's limiter runs on its own thread, unread.)
+const LimiterStats& HeadlessMasterStats();
 
 // Collects everything the null device's end-of-frame mix produces while it lives.
 class AudioCapture {

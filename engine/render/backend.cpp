@@ -91,15 +91,28 @@ bool HasDisplay(std::string& why) {
     return true;
 }
 
+// The desktop's whole size: what a window asked for by size must fit.
+void DesktopSize(int& w, int& h) {
+    SDL_DisplayMode mode;
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        r = {0, 0, mode.w, mode.h};
+    else if (SDL_GetDisplayUsableBounds(0, &r) != 0)
+        r = {0, 0, 0, 0};
+    w = r.w > 0 ? r.w : 1280;
+    h = r.h > 0 ? r.h : 720;
+}
+
+// The area a window picked for the player may take: the usable bounds (no panels), less room for
+// the window's frame and title bar, which the usable bounds do not leave.
 void UsableDesktop(int& w, int& h) {
     SDL_Rect r{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
     }
-    // Room for the window's frame and title bar, which the usable bounds do not leave.
     w = r.w > 0 ? r.w : 1280;
-    h = r.h > 0 ? r.h - 40 : 720;
+    h = r.h > 40 ? r.h - 40 : 720;
 }
 
 bool MakeWindow(const BackendOptions& o) {
@@ -109,19 +122,14 @@ bool MakeWindow(const BackendOptions& o) {
         Log::Error("No display to open a window on (" + why + "); run with --headless to play without one");
         return false;
     }
-    int uw = 0, uh = 0, fw = 0, fh = 0;
+    int dw = 0, dh = 0, uw = 0, uh = 0, fw = 0, fh = 0;
+    DesktopSize(dw, dh);
     UsableDesktop(uw, uh);
     FitToDesktop(uw, uh, fw, fh);
-    int w = o.width, h = o.height;
-    if (w <= 0 || h <= 0) {
-        w = fw;
-        h = fh;
-    } else if (w > uw || h > uh) {
-        Log::Warning("A " + SizeText(w, h) + " window does not fit the desktop (" + SizeText(uw, uh) + "); opening " +
-                     SizeText(fw, fh) + " instead");
-        w = fw;
-        h = fh;
-    }
+    int w = 0, h = 0;
+    if (!ChooseWindowSize(o.width, o.height, dw, dh, uw, uh, w, h))
+        Log::Warning("A " + SizeText(o.width, o.height) + " window does not fit the desktop (" + SizeText(dw, dh) +
+                     "); opening " + SizeText(w, h) + " instead");
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s.window && (w != fw || h != fh)) {
@@ -171,6 +179,18 @@ void FitToDesktop(int usableWidth, int usableHeight, int& width, int& height) {
     // A desktop smaller than the unit: the largest 16:9 area inside it.
     width = std::max(1, std::min(usableWidth, usableHeight * 16 / 9));
     height = std::max(1, width * 9 / 16);
+}
+
+bool ChooseWindowSize(int askedWidth, int askedHeight, int desktopWidth, int desktopHeight, int usableWidth,
+                      int usableHeight, int& width, int& height) {
+    const bool asked = askedWidth > 0 && askedHeight > 0;
+    if (asked && askedWidth <= desktopWidth && askedHeight <= desktopHeight) {
+        width = askedWidth;
+        height = askedHeight;
+        return true;
+    }
+    FitToDesktop(usableWidth, usableHeight, width, height);
+    return !asked;
 }
 
 bool Init(const BackendOptions& o) {

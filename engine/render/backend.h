@@ -16,7 +16,8 @@ namespace engine::render {
 struct BackendOptions {
     bool headless = true;
     // Pixels. A window of 0x0 opens at the largest whole multiple of 640x360 that fits the
-    // desktop; one that does not fit falls back to that size with a warning.
+    // desktop; a size asked for opens as asked when it fits the desktop's whole size, else it
+    // falls back to that multiple with a warning.
     int width = 960;
     int height = 540;
     std::string title = "mimic";
@@ -48,6 +49,11 @@ void WindowSize(int& width, int& height);
 // The largest whole multiple of 640x360 inside a usable desktop area (at least the area itself
 // when that is smaller than 640x360).
 void FitToDesktop(int usableWidth, int usableHeight, int& width, int& height);
+// The window's size: the asked size when one is given and it fits the desktop's whole size (the
+// window manager may then take room for its frame); else the fit of the usable area. False when
+// an asked size did not fit.
+bool ChooseWindowSize(int askedWidth, int askedHeight, int desktopWidth, int desktopHeight, int usableWidth,
+                      int usableHeight, int& width, int& height);
 
 // Window events: listeners see every SDL event; false once the player closed the window.
 // Size changes and the fullscreen keys are handled here before the listeners see them.

@@ -53,7 +53,7 @@ TEST_F(AudioDeviceTest, RealDeviceOpensOrFallsBackAndClosesCleanly) {
     // Tests run with SDL's dummy audio driver; without one the null device takes over.
     audio::Init(false);
     auto* source = World::CreateGameObject("Speaker")->AddComponent<AudioSource>();
-    source->clip = testing_support::ConstantClip("tone", 44100, 2.0f);  // clipped to full scale on the way out
+    source->clip = testing_support::ConstantClip("tone", 44100, 2.0f);  // limited below full scale on the way out
     source->loop = true;
     source->Play();
     audio::AudioCapture capture;

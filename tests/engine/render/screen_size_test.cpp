@@ -23,6 +23,27 @@ TEST(ScreenSize, AWindowOpensAtTheLargestWholeMultipleThatFitsTheDesktop) {
     }
 }
 
+// A size asked for opens as asked when it fits the whole desktop (the usable area, less a title
+// bar, only decides the size picked when none is asked); one that does not fit falls back.
+TEST(ScreenSize, AnAskedSizeThatFitsTheDesktopIsGivenAsAsked) {
+    struct Case {
+        int askedW, askedH, desktopW, desktopH, usableW, usableH, w, h;
+        bool fits;
+    };
+    for (Case c : {Case{1920, 1080, 1920, 1080, 1920, 1040, 1920, 1080, true},
+                   Case{1280, 720, 1920, 1080, 1920, 1040, 1280, 720, true},
+                   Case{2560, 1080, 2560, 1080, 2560, 1032, 2560, 1080, true},
+                   Case{1921, 1080, 1920, 1080, 1920, 1040, 1280, 720, false},
+                   Case{1920, 1200, 1920, 1080, 1920, 1040, 1280, 720, false},
+                   Case{0, 0, 1920, 1080, 1920, 1040, 1280, 720, true}}) {
+        int w = 0, h = 0;
+        bool fits = render::ChooseWindowSize(c.askedW, c.askedH, c.desktopW, c.desktopH, c.usableW, c.usableH, w, h);
+        EXPECT_EQ(fits, c.fits) << c.askedW << "x" << c.askedH;
+        EXPECT_EQ(w, c.w) << c.askedW << "x" << c.askedH;
+        EXPECT_EQ(h, c.h) << c.askedW << "x" << c.askedH;
+    }
+}
+
 class PixelArtCameraTest : public testing_support::RenderTest {};
 
 // The view's scale snaps to whole multiples of the art's texels once the screen has room for one
