@@ -54,7 +54,9 @@ engine::Routine AudioManager::ApplySavedLevels() {
 
 void AudioManager::Restart(const engine::Ref<AudioSource>& channel, const Clip& clip) {
     AudioSource* source = channel.get();
-    if (!source) return;
+    // An empty clip field is a request for nothing: it must not cut off what the channel plays
+    // (a form switch without its clip would silence the skill sound under it).
+    if (!source || !clip) return;
     source->clip = clip;
     source->Play();
 }

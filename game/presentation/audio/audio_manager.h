@@ -1,7 +1,8 @@
 #pragma once
 // The scene's audio service: one sound source ("channel") per sound category on its own object,
 // routed to the music, ambience and effect mixer groups, and static play operations that reach the
-// current instance. A channel plays one sound at a time: each request restarts it with the new clip.
+// current instance. A channel plays one sound at a time: each request restarts it with the new clip;
+// a request with an empty clip does nothing, so it never cuts off what the channel plays.
 // Music and ambience skip a request for the clip already playing. Only the static play(source, clip)
 // overlaps sounds, as a one-shot on the caller's own source. Without a service in the scene every
 // static operation does nothing.

@@ -357,3 +357,33 @@ TEST_F(AudioManagerTest, InterfaceOpenSoundPlaysTheServicesOpenClipAndIsSilentWi
     ASSERT_TRUE(m->UISource);
     EXPECT_TRUE(m->UISource->isPlaying());
 }
+
+// A request with an empty clip (a clip field the scene left empty, such as the form switch's)
+// cuts off nothing: the sound on that channel plays on.
+TEST_F(AudioManagerTest, AnEmptyClipCutsNothingOff) {
+    auto* m = MakeService();
+    struct Channel {
+        const char* name;
+        std::function<void(const AudioManager::Clip&)> play;
+        Ref<AudioSource> source;
+    };
+    for (Channel c : {Channel{"skill", AudioManager::playSkill, m->skillSource},
+                      Channel{"item", AudioManager::playSomeItem, m->itemOnWorldSource},
+                      Channel{"ui", AudioManager::playUIAudio, m->UISource}}) {
+        SCOPED_TRACE(c.name);
+        auto skill = Tone("skill", 1, 0.25f);
+        c.play(skill);
+        Frames(3);
+        const float at = c.source->time();
+        c.play(nullptr);
+        EXPECT_EQ(c.source->clip, skill);
+        EXPECT_TRUE(c.source->isPlaying());
+        EXPECT_FLOAT_EQ(c.source->time(), at);
+        EXPECT_FLOAT_EQ(At(engine::audio::Mix(1), 0), 0.25f);
+        c.source->Stop();
+    }
+    // The form switch with no switch clip leaves the skill sound under it alone.
+    AudioManager::playSkill(Tone("cast", 1, 0.25f));
+    AudioManager::playSkill(m->switchImitate);
+    EXPECT_TRUE(m->skillSource->isPlaying());
+}
