@@ -226,3 +226,51 @@ def transfer(invert=False):
          slide=3.0 if not invert else 1 / 3.0, vibrato=0.02)
     add(out, tones)
     return normalise(out, 0.7)
+
+
+def spark():
+    """The hit spark: a bright, very short crackle above the hit's own thump, kept quiet."""
+    dur = 0.09
+    n = int(dur * RATE)
+    crackle = highpass(envelope(noise(n, 130), 0.0005, 60), 3500)
+    out = buffer(dur)
+    tone(out, 0, 0.05, 2600, "triangle", 0.25, attack=0.0005, release=0.02, slide=0.6, decay=40)
+    add(out, crackle, 0, 1.2)
+    return normalise(out, 0.45)
+
+
+def spawn_dust():
+    """A monster's spawn: a soft low puff of dust."""
+    dur = 0.35
+    n = int(dur * RATE)
+    puff = lowpass(envelope(noise(n, 140), 0.01, 11), lambda i: 1400 * math.exp(-i / RATE * 6) + 200)
+    out = buffer(dur)
+    tone(out, 0, 0.18, 95, "sine", 0.5, attack=0.004, release=0.08, slide=0.6, decay=10)
+    add(out, puff, 0, 2.5)
+    return normalise(out, 0.55)
+
+
+# The two below sound within the life of their effect (0.5 s), which ends their source.
+def teleport():
+    """The arrival flash: a rising bell-like chime with a short shimmer."""
+    dur = 0.45
+    out = buffer(dur)
+    for i, (m, at) in enumerate(((79, 0.0), (84, 0.05), (91, 0.1))):
+        tone(out, at, 0.2, midi_hz(m), "sine", 0.3, attack=0.003, release=0.15, decay=5 + i)
+        tone(out, at, 0.15, midi_hz(m + 12), "triangle", 0.08, attack=0.003, release=0.1, decay=9)
+    shimmer = bandpass(envelope(noise(int(0.3 * RATE), 150), 0.02, 9), 6000, 3)
+    add(out, shimmer, 0.04, 0.6)
+    return normalise(fade_out(out, 0.12), 0.6)
+
+
+def level_up_glow():
+    """The glow round a hero who levels up: a quick rising sparkle."""
+    dur = 0.45
+    out = buffer(dur)
+    t = 0.0
+    for m in (76, 79, 84, 88):
+        tone(out, t, 0.07, midi_hz(m), "square", 0.16, 0.25, attack=0.002, release=0.04)
+        tone(out, t, 0.07, midi_hz(m + 12), "sine", 0.12, attack=0.002, release=0.08, decay=10)
+        t += 0.07
+    tone(out, t, 0.12, midi_hz(91), "sine", 0.25, attack=0.002, release=0.04, decay=8)
+    return normalise(fade_out(out, 0.1), 0.6)
