@@ -133,7 +133,7 @@ void Camera::Render() {
             Lifecycle::Guard(item.owner, "Draw", [&] { item.draw(view); });
         }
     }
-    if (targetTexture) targetTexture->MarkDrawn();
+    if (targetTexture) targetTexture->MarkDrawn(clearFlags == CameraClearFlags::SolidColor && backgroundColor.a >= 1);
 }
 
 Camera* Camera::main() {

@@ -82,9 +82,10 @@ SDL_Rect SourceRect(const Texture& t, const Rect& r) {
 
 // Whether every texel of the rectangle is opaque, so drawing it with full alpha can copy instead of
 // blend (the same result: an opaque texel blended over anything is the texel). Kept per texture
-// version and rectangle; a render texture has no texels here and always blends.
+// version and rectangle; a render texture has no texels here: it is opaque when its camera cleared
+// it to an opaque colour.
 bool Opaque(const Texture& t, const SDL_Rect& r) {
-    if (dynamic_cast<const RenderTexture*>(&t)) return false;
+    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return rt->opaque();
     using Key = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int>;
     static std::map<Key, bool> known;
     const Key key{t.serial(), t.version(), r.x, r.y, r.w, r.h};

@@ -20,6 +20,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Load(const std::string& path) {
     Json j = ReadDataJson(path);
     auto rt = Create(j.value("width", render::ScreenWidth()), j.value("height", render::ScreenHeight()));
     rt->path = path;
+    rt->setFollowsScreen(!j.contains("width") && !j.contains("height"));
     return rt;
 }
 
@@ -38,6 +39,8 @@ void RenderTexture::SetSize(int w, int h) {
 
 SDL_Texture* RenderTexture::Gpu(SDL_Renderer* renderer) {
     if (!renderer) return nullptr;
+    if (followsScreen_ && render::ScreenWidth() > 0 && render::ScreenHeight() > 0)
+        SetSize(render::ScreenWidth(), render::ScreenHeight());
     if (target_ && (targetOwner_ != renderer || targetGeneration_ != render::RendererGeneration())) ReleaseTarget();
     if (!target_) {
         target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width(), height());
