@@ -224,7 +224,7 @@ TEST_F(ShippedHudWiringTest, HomesCutSceneBarsHideTheHudAndTheBoardsWhileTheIntr
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-TEST_F(ShippedHudWiringTest, EachDeathOfTheHeroCountsOnceAndTheNextSaveKeepsIt) {
+TEST_F(ShippedHudWiringTest, EachDeathOfTheHeroCountsOnceAndIsSavedAtOnce) {
     OpenQuietHome();
     Actor* hero = hero_->GetComponent<Actor>();
     hero->Damage(nullptr, 10000, 0);
@@ -238,7 +238,7 @@ TEST_F(ShippedHudWiringTest, EachDeathOfTheHeroCountsOnceAndTheNextSaveKeepsIt) 
     GameObject* shown = GameObject::FindByName("Canvas/AchievementPanel/Window/DeathCount");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetComponent<ui::Text>()->getText(), "1") << "the endings page counts the death";
-    ASSERT_TRUE(PersistManager::instance().Save(0));
+    // Written with the death: a player who quits at the death panel keeps the count.
     PersistManager::ResetForTests();
     ASSERT_TRUE(PersistManager::instance().Load(0));
     EXPECT_EQ(PersistManager::instance().gameData.deadCount, 1);
