@@ -45,28 +45,8 @@ soak_peak=0
 soak_peak_run=""
 run=0
 
-# Whether the samples ("seconds rss_kb peak_kb" lines) of one run show steady growth; prints the
-# verdict line.
-steady_growth() {
-    python3 - "$1" "$leak_kb_min" "$2" <<'PY'
-import sys
-rows = [tuple(map(int, l.split())) for l in open(sys.argv[1]) if l.strip()]
-limit, name = float(sys.argv[2]), sys.argv[3]
-rows = [r for r in rows if r[0] >= 60]  # the first minute loads and warms up
-if len(rows) < 6 or rows[-1][0] - rows[0][0] < 120:
-    print(f"soak: {name}: too short to judge growth"); sys.exit(0)
-n = len(rows)
-ts = [r[0] / 60 for r in rows]; rss = [r[1] for r in rows]
-mt, mr = sum(ts) / n, sum(rss) / n
-slope = sum((t - mt) * (m - mr) for t, m in zip(ts, rss)) / sum((t - mt) ** 2 for t in ts)
-third = rows[n - n // 3 - 1][2]
-late_peaks = rows[-1][2] > third
-print(f"soak: {name}: resident memory {slope:+.0f} KB/min after its first minute "
-      f"(limit {limit:.0f}), peak {rows[-1][2] // 1024} MB, "
-      f"{'still rising' if late_peaks else 'flat'} in its last third")
-sys.exit(1 if slope > limit and late_peaks else 0)
-PY
-}
+# Whether the samples of one run show steady growth; prints the verdict line.
+steady_growth() { python3 scripts/soak_growth.py "$1" "$leak_kb_min" "$2"; }
 
 # One run of a scene for up to $2 seconds; memory sampled throughout.
 soak_run() {
