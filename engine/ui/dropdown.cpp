@@ -80,7 +80,9 @@ void Dropdown::Show() {
 
     const float height = itemHeight * static_cast<float>(options.size());
     const bool below = me.y - height >= 0 || me.y + me.height + height > canvas->size().y;
-    GameObject* list = World::CreateGameObject("Dropdown List", root);
+    // The list lies on the blocker, which is its focus scope: keys and clicks stay with the list
+    // until it closes.
+    GameObject* list = World::CreateGameObject("Dropdown List", blocker);
     MakeRect(list, {0, 0}, {0, 0}, {0, below ? 1.0f : 0.0f}, {me.width, height},
              {me.x, below ? me.y : me.y + me.height});
     list->AddComponent<Image>()->color = listColor;
@@ -111,11 +113,13 @@ void Dropdown::Show() {
         text->wrap = false;
         if (index == valueData) current = button;
     }
+    EventSystem::current()->PushFocusScope(blocker);
     if (current) EventSystem::current()->SetSelectedGameObject(current->gameObject());
 }
 
 void Dropdown::Hide() {
     bool wasOpen = IsExpanded();
+    if (GameObject* b = blocker_.get()) EventSystem::current()->PopFocusScope(b);
     if (GameObject* l = list_.get()) Destroy(l);
     if (GameObject* b = blocker_.get()) Destroy(b);
     list_.reset();

@@ -53,11 +53,35 @@ EventSystem* EventSystem::current() {
     return &es;
 }
 
+void EventSystem::PushFocusScope(GameObject* root) {
+    if (!root) return;
+    std::erase_if(scopes_, [root](const Ref<GameObject>& r) { return !r || r.get() == root; });
+    scopes_.emplace_back(root);
+    if (GameObject* sel = selected_.get(); sel && !InFocus(sel)) SetSelectedGameObject(nullptr);
+}
+
+void EventSystem::PopFocusScope(GameObject* root) {
+    std::erase_if(scopes_, [root](const Ref<GameObject>& r) { return !r || r.get() == root; });
+}
+
+GameObject* EventSystem::focusScope() const {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (GameObject* o = it->get(); o && !o->isDestroying()) return o;
+    return nullptr;
+}
+
+bool EventSystem::InFocus(const GameObject* o) const {
+    GameObject* scope = focusScope();
+    if (!scope) return true;
+    return o && (o == scope || o->IsChildOf(scope));
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* o) {
     if (selecting_) {
         Log::Warning("A selection was asked for while one was being made; it is ignored");
         return;
     }
+    if (o && !InFocus(o)) return;  // a modal screen keeps the selection to itself
     GameObject* old = selected_.get();
     if (o == old) return;
     selecting_ = true;
@@ -165,6 +189,7 @@ void EventSystem::ProcessPointer(const input::PointerInput& in) {
     ev.delta = in.position - ev.position;
     ev.position = in.position;
     GameObject* hit = ui::RaycastTop(in.position);
+    if (!InFocus(hit)) hit = nullptr;  // outside a modal screen is nothing to it
     ev.pointerCurrentRaycast.reset(hit);
     switch (in.phase) {
         case input::PointerPhase::Down: PointerDown(ev, hit); break;
@@ -176,9 +201,18 @@ void EventSystem::ProcessPointer(const input::PointerInput& in) {
     }
 }
 
-void EventSystem::Navigate(MoveDirection dir) {
+GameObject* EventSystem::SelectionInFocusOrFallback() {
     GameObject* sel = selected_.get();
-    if (!sel || dir == MoveDirection::None) return;
+    if (sel && sel->activeInHierarchy() && InFocus(sel)) return sel;
+    GameObject* pick = fallbackSelection ? fallbackSelection() : nullptr;
+    if (pick && InFocus(pick)) SetSelectedGameObject(pick);
+    return nullptr;
+}
+
+void EventSystem::Navigate(MoveDirection dir) {
+    if (dir == MoveDirection::None) return;
+    GameObject* sel = SelectionInFocusOrFallback();
+    if (!sel) return;
     AxisEventData e;
     e.moveDir = dir;
     e.moveVector = VectorOf(dir);
@@ -186,14 +220,14 @@ void EventSystem::Navigate(MoveDirection dir) {
 }
 
 void EventSystem::Submit() {
-    if (GameObject* sel = selected_.get()) {
+    if (GameObject* sel = SelectionInFocusOrFallback()) {
         BaseEventData e;
         ExecuteEvents::Execute<ISubmitHandler>(sel, [&](ISubmitHandler& h) { h.OnSubmit(e); });
     }
 }
 
 void EventSystem::CancelSelected() {
-    if (GameObject* sel = selected_.get()) {
+    if (GameObject* sel = selected_.get(); sel && InFocus(sel)) {
         BaseEventData e;
         ExecuteEvents::ExecuteHierarchy<ICancelHandler>(sel, [&](ICancelHandler& h) { h.OnCancel(e); });
     }
@@ -235,6 +269,7 @@ void EventSystem::Process() {
 
 void EventSystem::Reset() {
     selected_.reset();
+    scopes_.clear();
     selecting_ = false;
     pointers_.clear();
     heldDir_ = MoveDirection::None;

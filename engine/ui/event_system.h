@@ -6,7 +6,15 @@
 // reads the actions "UI/Navigate" (moves the selection, repeating while held), "UI/Submit"
 // (clicks the selection: Enter, Space, gamepad A) and "UI/Cancel". Everything runs on the real
 // clock, so menus work while game time is stopped.
+//
+// Focus scopes keep a modal screen's keys and clicks to itself: while one is set, a pointer that
+// lands outside the innermost scope's subtree hits nothing, navigation moves only among the
+// controls inside it, and nothing outside it can be selected, submitted or cancelled. A move or a
+// submit that finds no selection (or one outside the scope) asks `fallbackSelection` for one and
+// only selects it, so the first key press never clicks anything unseen.
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/input/pointer.h"
@@ -23,6 +31,17 @@ public:
     // select or deselect handler is refused (with a warning), as it would recurse.
     void SetSelectedGameObject(GameObject* o);
     bool alreadySelecting() const { return selecting_; }
+
+    // Scopes nest: the last pushed live one is in force. Pushing drops a selection outside it;
+    // popping removes that root wherever it stands (dead roots are forgotten on the way).
+    void PushFocusScope(GameObject* root);
+    void PopFocusScope(GameObject* root);
+    GameObject* focusScope() const;
+    // True when no scope is set, or `o` is the scope's root or lies under it.
+    bool InFocus(const GameObject* o) const;
+    // Picks the object to select when a key finds no selection in focus; none leaves it empty.
+    // Configuration, kept across resets.
+    std::function<GameObject*()> fallbackSelection;
 
     // The top-most raycast target under a screen point (pixels, y up).
     GameObject* RaycastTop(Vec2 screen) const;
@@ -50,8 +69,11 @@ private:
     void PointerUp(PointerEventData& ev, GameObject* hit);
     void EnterExit(PointerEventData& ev, GameObject* target);
     void NavigationFromActions();
+    // The selection when it is in focus; otherwise selects the fallback and gives none.
+    GameObject* SelectionInFocusOrFallback();
 
     Ref<GameObject> selected_;
+    std::vector<Ref<GameObject>> scopes_;
     bool selecting_ = false;
     std::map<int, PointerEventData> pointers_;
     MoveDirection heldDir_ = MoveDirection::None;

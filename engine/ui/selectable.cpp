@@ -112,8 +112,10 @@ Selectable* Selectable::FindSelectable(Vec2 direction) {
     Vec2 edge{centre.x + me.width * 0.5f * dir.x / k, centre.y + me.height * 0.5f * dir.y / k};
     Selectable* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
+    const EventSystem* es = EventSystem::current();
     for (Selectable* s : AllSelectables()) {
-        if (s == this || !s->isActiveAndEnabled() || !s->IsInteractable() || s->navigation.mode == NavigationMode::None)
+        if (s == this || !s->isActiveAndEnabled() || !s->IsInteractable() || s->navigation.mode == NavigationMode::None ||
+            !es->InFocus(s->gameObject()))
             continue;
         Rect r = s->screenRect();
         Vec2 v = Vec2{r.x + r.width / 2, r.y + r.height / 2} - edge;

@@ -87,6 +87,28 @@ TEST_F(PointerTest, PressThenReleaseElsewhereIsNoClick) {
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), b->gameObject()) << "the press selected it";
 }
 
+// A press on one button released over another clicks neither, for the mouse and for a touch.
+TEST_F(PointerTest, PressOnOneButtonReleasedOverAnotherClicksNeither) {
+    GameObject* canvas = MakeCanvas();
+    int clicksA = 0, clicksB = 0;
+    Button* a = MakeButton(canvas, "A", {-300, 0});
+    Button* b = MakeButton(canvas, "B", {300, 0});
+    a->onClick.AddListener([&] { ++clicksA; });
+    b->onClick.AddListener([&] { ++clicksB; });
+    for (int id : {input::kMousePointerId, 0}) {
+        SCOPED_TRACE(id == input::kMousePointerId ? "mouse" : "touch");
+        Pointer(PointerPhase::Down, ScreenOf({-300, 0}), id);
+        Pointer(PointerPhase::Move, ScreenOf({300, 0}), id);
+        Pointer(PointerPhase::Up, ScreenOf({300, 0}), id);
+        Frames(1);
+        EXPECT_EQ(clicksA, 0) << "the release was not over the pressed button";
+        EXPECT_EQ(clicksB, 0) << "the released-over button was never pressed";
+        EXPECT_FALSE(a->isPointerDown());
+    }
+    Click(ScreenOf({300, 0}));
+    EXPECT_EQ(clicksB, 1) << "a press and release on the same button still clicks";
+}
+
 TEST_F(PointerTest, LabelsLetClicksThroughAndGroupsDecideInteraction) {
     GameObject* canvas = MakeCanvas();
     int clicks = 0;
