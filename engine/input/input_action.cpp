@@ -106,12 +106,23 @@ void InputAction::Fire(const CallbackList& list, ActionPhase phase) {
     list.Fire(ctx);
 }
 
+void InputAction::SetEnabled(bool enabled) {
+    // Disabled with the button down: the press it was belongs to before the pause.
+    if (!enabled && type_ == ActionType::Button && (inProgress() || value_.length() >= kPressPoint))
+        heldThroughDisable_ = true;
+    enabled_ = enabled;
+}
+
 void InputAction::Evaluate(const std::vector<Device*>& devices) {
-    Source s = ReadBindings(devices);
-    if (script_) {
+    Source s = enabled_ ? ReadBindings(devices) : Source{};
+    if (script_ && enabled_) {
         // A scripted value is one more source: the strongest one drives the action.
         Vec2 v = vector_ ? *script_ : Vec2{script_->x, 0};
         if (v.length() > s.value.length()) s = {v, std::string()};
+    }
+    if (enabled_ && heldThroughDisable_) {
+        if (s.value.length() >= kPressPoint) s = {};
+        else heldThroughDisable_ = false;
     }
     const Vec2 before = value_;
     const float magnitude = s.value.length();

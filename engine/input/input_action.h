@@ -96,6 +96,10 @@ public:
     // Loop side: a value set by an input script acts as one more binding (none or zero rests it).
     void SetScriptValue(std::optional<Vec2> v) { script_ = v; }
     void Evaluate(const std::vector<Device*>& devices);
+    // A disabled action evaluates as if nothing were held (its map is switched off). A button
+    // still held when its action is enabled again is no new press: it counts once released.
+    void SetEnabled(bool enabled);
+    bool enabled() const { return enabled_; }
     // Back to rest without firing anything (world reset).
     void ResetState();
 
@@ -111,6 +115,8 @@ private:
     bool vector_;
     std::vector<Binding> bindings_;
     std::optional<Vec2> script_;
+    bool enabled_ = true;
+    bool heldThroughDisable_ = false;
     ActionPhase phase_ = ActionPhase::Waiting;
     Vec2 value_;
     std::string control_;

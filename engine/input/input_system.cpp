@@ -1,6 +1,7 @@
 #include "engine/input/input_system.h"
 
 #include <algorithm>
+#include <set>
 #include <variant>
 
 #include "engine/assets/template.h"
@@ -34,6 +35,8 @@ struct State {
     Device* currentPad = nullptr;
     std::vector<Queued> queue;
     std::function<bool(Vec2)> overInterface;
+    std::set<std::string, std::less<>> disabledMaps;
+    bool reevaluate = false;
 };
 State& S() {
     static State s = [] {
@@ -154,8 +157,23 @@ InputAction& InputSystem::AddAction(const std::string& map, const std::string& n
         return *a;
     }
     S().actions.push_back(std::make_unique<InputAction>(map, name, type, vector));
+    S().actions.back()->SetEnabled(!S().disabledMaps.contains(map));
     return *S().actions.back();
 }
+
+void InputSystem::SetMapEnabled(std::string_view map, bool enabled) {
+    auto& s = S();
+    if (enabled == !s.disabledMaps.contains(map)) return;
+    if (enabled)
+        s.disabledMaps.erase(s.disabledMaps.find(map));
+    else
+        s.disabledMaps.emplace(map);
+    for (auto& a : s.actions)
+        if (a->mapName() == map) a->SetEnabled(enabled);
+    s.reevaluate = true;
+}
+
+bool InputSystem::MapEnabled(std::string_view map) { return !S().disabledMaps.contains(map); }
 
 bool InputSystem::LoadActions(const std::string& relativePath) {
     Json doc;
@@ -257,6 +275,10 @@ void InputSystem::Update() {
     EnsureLoaded();
     InputScript::Tick();
     Monkey::Tick();
+    if (S().reevaluate) {
+        S().reevaluate = false;
+        EvaluateAll();  // a map switched on or off: its actions follow what is held now
+    }
     // Callbacks may queue more events; those wait for the next frame.
     auto queue = std::move(S().queue);
     S().queue.clear();
@@ -279,6 +301,8 @@ void InputSystem::Reset() {
     auto& s = S();
     s.queue.clear();
     s.actions.clear();
+    s.disabledMaps.clear();
+    s.reevaluate = false;
     s.loaded = false;
     for (auto& d : s.devices) d->Clear();
     s.currentPad = s.virtualPad;

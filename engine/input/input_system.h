@@ -57,6 +57,12 @@ public:
     static void SetPointerOverInterface(std::function<bool(Vec2)> query);
     static bool PointerOverInterface(Vec2 screen);
 
+    // A map switched off holds its actions at rest: a press in progress ends (canceled) and no
+    // new one starts until it is switched on again. Takes effect at the next input phase, so the
+    // callbacks fire there as every input callback does. All maps are on after a reset.
+    static void SetMapEnabled(std::string_view map, bool enabled);
+    static bool MapEnabled(std::string_view map);
+
     // Loop side (input phase).
     static void Update();
     static void Reset();

@@ -89,6 +89,37 @@ TEST_F(InputActionsTest, PressAndReleaseInOneFrameGiveEveryPhase) {
     EXPECT_EQ(log.joined(), "started performed canceled");
 }
 
+// A map switched off (a panel is open) ends what it held at the next input phase and starts
+// nothing; switched on again, a held stick moves at once, but a button held all along is no new
+// press until it is let go.
+TEST_F(InputActionsTest, ASwitchedOffMapRestsItsActionsAndAButtonHeldThroughIsNoNewPress) {
+    PhaseLog attack, move;
+    attack.Attach(A("Attack"));
+    move.Attach(A("Move"));
+    Key("j", 1);
+    Key("d", 1);
+    Frames(1);
+    InputSystem::SetMapEnabled("Player", false);
+    EXPECT_FALSE(InputSystem::MapEnabled("Player"));
+    EXPECT_EQ(attack.joined(), "started performed") << "nothing fires inside the call";
+    Frames(1);
+    EXPECT_EQ(attack.joined(), "started performed canceled");
+    EXPECT_EQ(move.joined(), "started performed canceled");
+    Key("w", 1);
+    Frames(2);
+    EXPECT_EQ(move.joined(), "started performed canceled") << "a switched-off map starts nothing";
+
+    InputSystem::SetMapEnabled("Player", true);
+    Frames(1);
+    EXPECT_EQ(move.joined(), "started performed canceled started performed") << "the held keys move again";
+    EXPECT_EQ(attack.joined(), "started performed canceled") << "J was held through: no second attack";
+    Key("j", 0);
+    Frames(1);
+    Key("j", 1);
+    Frames(1);
+    EXPECT_EQ(attack.joined(), "started performed canceled started performed") << "a fresh press attacks";
+}
+
 TEST_F(InputActionsTest, TwoBindingsHeldTogetherReleaseOnlyWhenBothAreUp) {
     PhaseLog log;
     log.Attach(A("Attack"));
