@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the HUD and the settings, button-position and achievement panels (assets/templates/)."""
+"""Writes the HUD and the pause, settings, button-position, achievement and map panels (assets/templates/)."""
 import json
 import os
 
@@ -248,7 +248,7 @@ def hud():
         label(ids, "Text", STRETCH, "Map", 26, path="UI/Map")])
 
     root = node("HUD", root_id, [STRETCH, {"type": "SkillButtonOffsetController", "fields": {
-        "maxOffset": 200, "skillButton": group_id}}],
+        "maxOffset": 200, "skillButton": group_id}}, {"type": "PauseMenuKey"}],
         [avatar, hp, exp, level, money, prop, wave, boss, quests, joystick, skills, action, pause, map_button])
     write("HUD", root, labels=None)
 
@@ -274,17 +274,21 @@ def text_button(ids, name, r, path, value, on_click=None, extra=()):
         label(ids, "Text", STRETCH, value, 32, path=path)])
 
 
+# Escape (and the pad's Start or B) presses a panel's cancel button.
+CANCEL = {"type": "UICancelButton"}
+
+
 def close_button(ids, y, width=360):
     return text_button(ids, "Back", at([0.5, 0], [width, 80], [0, y], [0.5, 0]), "UI/Back", "Back",
-                       extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}])
+                       extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}, CANCEL])
 
 
-def volume_slider(ids, name, y, mixer_id, method):
+def volume_slider(ids, name, y, mixer_id, method, x=130, width=520):
     oid, sid, fill, handle_area, handle = ids(), ids(), ids(), ids(), ids()
     f = {"value": -4, "minValue": -40, "maxValue": 10, "fillRect": fill, "handleRect": handle, "colors": COLORS,
          "onValueChanged": [{"target": mixer_id, "type": "AudioMixerController", "method": method, "dynamic": True}]}
     # the mixer controller holds any component: its reference names the slider itself
-    return node(name, oid, [at([0.5, 1], [520, 40], [130, y], [0.5, 1]),
+    return node(name, oid, [at([0.5, 1], [width, 40], [x, y], [0.5, 1]),
                             image("ui_slider_bar_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
                             {"type": "Slider", "id": sid, "fields": f}], [
         node("Fill Area", ids(), [rect([0, 0], [1, 1], [0.5, 0.5], [-20, -16], [0, 0])], [
@@ -346,6 +350,89 @@ def setting_menu():
     write("SettingMenu", root)
 
 
+def pause_menu():
+    """APanel, the pause menu of play: the game's way on (resume, save, the save slots, the
+    button-position setting, back to the title) on the left, and on the right the same settings
+    as the title's settings panel (language, the three volumes, auto re-target), read and written
+    through the same components and stored when the menu closes."""
+    ids = Ids()
+    root_id = ids()
+    left_x, right_label_x, right_x = -400, 90, 470
+    children = [label(ids, "Title", at([0.5, 1], [900, 80], [0, -30], [0.5, 1]), "Paused", 54,
+                      color=[1, 0.92, 0.7, 1], path="UI/Paused")]
+
+    def left_button(name, y, path, value, extra=(), on_click=None):
+        return text_button(ids, name, at([0.5, 1], [480, 80], [left_x, y], [0.5, 1]), path, value,
+                           on_click=on_click, extra=extra)
+
+    save_id = ids()
+    save = left_button("Save", -240, "UI/Save", "Save", on_click=[
+        {"target": save_id, "type": "UISaveNotice", "method": "Save"}])
+    save["components"].append({"type": "UISaveNotice", "id": save_id, "fields": {
+        "slot": 0, "savedText": "Notice/Saved", "failedText": "Notice/SaveFailed"}})
+    children += [
+        left_button("Continue", -140, "UI/Resume", "Resume",
+                    extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}, CANCEL]),
+        save,
+        left_button("SaveGame", -340, "UI/SaveSlots", "Save slots",
+                    extra=[{"type": "UIEventAction", "fields": {"uiActionType": "Open", "UIType": "SaveMenu"}}]),
+        left_button("SkillButtonPosition", -440, "UI/SkillButtonOffset", "Skill Button Position",
+                    extra=[{"type": "UIEventAction", "fields": {"uiActionType": "Open",
+                                                                "UIType": "SettingSkillButtonPanel"}}]),
+        left_button("BackToTitle", -540, "UI/BackToMenu", "Back to Title",
+                    extra=[{"type": "BackStartMenu", "fields": {"sceneName": "Start"}}]),
+    ]
+
+    def right_label(name, y, path, value):
+        return label(ids, name, at([0.5, 1], [300, 48], [right_label_x, y + 4], [0.5, 1]), value, 30, "MiddleLeft",
+                     [0.85, 0.87, 0.95, 1], path)
+
+    # the language first: its list opens downwards with room for all eleven
+    y = -140
+    caption = ids()
+    children.append(right_label("LanguageLabel", y, "UI/Language", "Language"))
+    children.append(node("Language", ids(), [at([0.5, 1], [400, 64], [right_x, y + 8], [0.5, 1]),
+                                             image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                                             {"type": "Dropdown", "fields": {"captionText": caption, "value": 0,
+                                                                             "options": LANGUAGES, "itemHeight": 56,
+                                                                             "colors": COLORS}},
+                                             {"type": "LanguageDropDown"}], [
+        node("Label", caption, [rect([0, 0], [1, 1], [0.5, 0.5], [-40, 0], [-10, 0]), text("中文", 30, "MiddleLeft")]),
+        node("Arrow", ids(), [at([1, 0.5], [40, 40], [-14, 0], [1, 0.5]), image("ui_arrow_0")])]))
+    sliders = {}
+    for i, (name, path, method, value) in enumerate([("BGM", "UI/Music", "setBGM", "Music"),
+                                                     ("Ambient", "UI/Ambient", "setAmbient", "Ambience"),
+                                                     ("Effect", "UI/Effect", "setEffect", "Sound Effects")]):
+        y = -240 - i * 90
+        children.append(right_label(name + "Label", y, path, value))
+        sl, sid = volume_slider(ids, name, y, root_id, method, x=right_x, width=400)
+        sliders[name] = sid
+        children.append(sl)
+    check = ids()
+    y = -520
+    children.append(right_label("AutoLockLabel", y, "UI/AutoLock", "Auto Re-target"))
+    children.append(node("AutoLock", ids(), [at([0.5, 1], [64, 64], [right_x, y + 8], [0.5, 1]),
+                                             image("ui_toggle_off_0"),
+                                             {"type": "Toggle", "fields": {"isOn": True, "graphic": check,
+                                                                           "colors": COLORS}},
+                                             {"type": "UIBindAutoLock"}], [
+        node("Check", check, [STRETCH, image("ui_toggle_on_0")])]))
+    children.append(label(ids, "Hint", at([0.5, 0], [1300, 40], [0, 30], [0.5, 0]), "", 24,
+                          color=[0.6, 0.63, 0.72, 1], path="UI/MenuKeys"))
+    root = node("APanel", root_id, [STRETCH, image(color=[0.02, 0.02, 0.05, 0.6]),
+                                    {"type": "UIBase", "fields": {"uIPauseType": "Gray", "isCache": False}},
+                                    {"type": "CanvasGroup"},
+                                    {"type": "AudioMixerController", "fields": {
+                                        "mixer": "audio/mixer.json", "sliderBgm": sliders["BGM"],
+                                        "sliderAmbient": sliders["Ambient"], "sliderEffect": sliders["Effect"]}},
+                                    {"type": "UISettingAutoSave"}], [
+        node("Window", ids(), [at([0.5, 0.5], [1500, 720], [0, 0]),
+                               image("ui_panel_0", type="Sliced", pixelsPerUnitMultiplier=0.8),
+                               {"type": "UIPopEffect"}, {"type": "UIDefaultSelect", "fields": {"selectChildFirst": True}}],
+             children)])
+    write("APanel", root)
+
+
 def setting_skill_button_panel():
     ids = Ids()
     setter = ids()
@@ -367,7 +454,7 @@ def setting_skill_button_panel():
         text_button(ids, "Reset", at([0.5, 0], [360, 80], [-200, 40], [0.5, 0]), "UI/ResetOffset", "Reset Position",
                     on_click=call("Reset")),
         text_button(ids, "Back", at([0.5, 0], [360, 80], [200, 40], [0.5, 0]), "UI/Back", "Back",
-                    extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}]),
+                    extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}, CANCEL]),
     ]
     root = panel_root("SettingSkillButtonPanel", ids, [900, 620], children)
     # see-through backdrop, so the buttons can be watched while they move
@@ -421,6 +508,7 @@ def map_menu():
 
 if __name__ == "__main__":
     hud()
+    pause_menu()
     setting_menu()
     setting_skill_button_panel()
     achievement_panel()

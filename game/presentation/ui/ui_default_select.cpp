@@ -35,15 +35,27 @@ Routine After(float seconds, std::function<void()> action) {
 
 void UIDefaultSelect::OnEnable() { StartRoutine(SelectFirstAfter(0.06f, Ref<UIDefaultSelect>(this))); }
 
+namespace {
+engine::ui::Button* FirstButton(GameObject* root) {
+    for (engine::ui::Button* b : root->GetComponentsInChildren<engine::ui::Button>(false))
+        if (b->interactable) return b;
+    return nullptr;
+}
+}  // namespace
+
 void UIDefaultSelect::selectFirst() {
-    if (selectChildFirst) {
-        for (engine::ui::Button* b : gameObject()->GetComponentsInChildren<engine::ui::Button>(false)) {
-            if (!b->interactable) continue;
+    if (selectChildFirst)
+        if (engine::ui::Button* b = FirstButton(gameObject())) {
             StartRoutine(SelectNextFrame(Ref<GameObject>(b->gameObject())));
             return;
         }
-    }
     StartRoutine(SelectAtEndOfFrame(Ref<GameObject>(gameObject())));
+}
+
+GameObject* UIDefaultSelect::choice() {
+    if (selectChildFirst)
+        if (engine::ui::Button* b = FirstButton(gameObject())) return b->gameObject();
+    return gameObject();
 }
 
 void UIDefaultSelect::delayDo(float delay, std::function<void()> action) { StartRoutine(After(delay, std::move(action))); }

@@ -12,6 +12,9 @@ public:
 
     void OnEnable() override;
     void selectFirst();
+    // What selectFirst selects, now: the first active interactable button (with
+    // selectChildFirst), else this object.
+    engine::GameObject* choice();
     // Runs an action after a delay of game time.
     void delayDo(float delay, std::function<void()> action);
 };

@@ -8,9 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 
 using engine::GameObject;
 namespace Log = engine::Log;
@@ -31,7 +33,14 @@ bool HasPanelComponent(const engine::Template& t) {
 bool IsNamed(const UIBase* panel, UIType type) { return panel->gameObject()->name() == UITypeName(type); }
 }  // namespace
 
-UIManager::UIManager() { initUI(); }
+UIManager::UIManager() {
+    live_ = this;
+    initUI();
+}
+
+UIManager::~UIManager() {
+    if (live_ == this) live_ = nullptr;
+}
 
 void UIManager::initUI() {
     clearCache();
@@ -68,12 +77,36 @@ void UIManager::clearCache() {
     _loadHandle.reset();
 }
 
+void UIManager::SyncFocus() {
+    engine::ui::EventSystem* es = engine::ui::EventSystem::current();
+    UIBase* top = getTopUI();
+    GameObject* panel = top ? top->gameObject() : nullptr;
+    if (!focusHeld_ && panel) {
+        focusHeld_ = true;
+        selectionBeforePanels_.reset(es->currentSelectedGameObject());
+    }
+    if (panel != focusedPanel_.get()) {
+        if (GameObject* old = focusedPanel_.get()) es->PopFocusScope(old);
+        if (panel) es->PushFocusScope(panel);
+        focusedPanel_.reset(panel);
+    }
+    engine::input::InputSystem::SetMapEnabled(gameInputMap, panel == nullptr);
+    if (focusHeld_ && !panel) {
+        focusHeld_ = false;
+        GameObject* back = selectionBeforePanels_.get();
+        selectionBeforePanels_.reset();
+        if (!back || !back->activeInHierarchy()) back = es->fallbackSelection ? es->fallbackSelection() : nullptr;
+        if (back && !es->currentSelectedGameObject()) es->SetSelectedGameObject(back);
+    }
+}
+
 bool UIManager::DropVanishedTop() {
     bool dropped = false;
     while (!openedUI.empty() && !openedUI.back()) {
         openedUI.pop_back();
         dropped = true;
     }
+    if (dropped) SyncFocus();
     // The panel now in front was covered by the one that went: it is uncovered.
     if (dropped && !openedUI.empty()) openedUI.back()->OnResume();
     return dropped;
@@ -146,6 +179,8 @@ void UIManager::Open(UIType uiType, GameObject*, std::any param) {
     panel->OnEnter();
     panel->gameObject()->SetSiblingIndex(std::numeric_limits<int>::max());  // drawn above every other panel
     openedUI.emplace_back(panel);
+    lastOpenFrame_ = engine::Time::frameCount();
+    SyncFocus();
 }
 
 void UIManager::Close(UIType uiType) {
@@ -158,6 +193,7 @@ void UIManager::Close(UIType uiType) {
     if (uiType != UIType::Empty && !IsNamed(top, uiType)) return;
     openedUI.pop_back();
     top->OnExit();
+    SyncFocus();  // the panel now on top has the focus before it is resumed and selects
     if (!top->isCache) {
         // Real time: a panel closed while another stays open (game time stopped) still goes.
         engine::Ref<GameObject> doomed(top->gameObject());

@@ -42,12 +42,32 @@ public:
     bool isEmptyCache() const { return dicUI.empty(); }
     UIBase* getUI(UIType type, engine::GameObject* parent);
 
+    // The name of the input map that drives the game (switched off while a panel is open).
+    static constexpr std::string_view gameInputMap = "Player";
+    // The frame of the last Open that showed a panel: a key that opened a panel does not close
+    // it in the same frame.
+    int lastOpenFrame() const { return lastOpenFrame_; }
+    // Keeps the focus with the top panel: the event system's focus scope is the top panel's
+    // object, the game's input map is off while any panel is open, and when the last panel
+    // goes the selection made before the first one opened comes back (or the fallback's pick).
+    // Open and Close call it; the panel keys call it once a frame too, for panels that went
+    // with their scene.
+    void SyncFocus();
+    // The manager when it has been made, else none (the per-frame keys never make it: making it
+    // loads the panel templates).
+    static UIManager* existing() { return live_; }
+
 private:
     friend class BaseTool::Singleton<UIManager>;
     UIManager();
-    ~UIManager() = default;
+    ~UIManager();
+    inline static UIManager* live_ = nullptr;
     void Register(engine::AssetBatch& batch);
     // Forgets panels at the top whose objects went with their scene and resumes the panel that
     // comes to the top; true when any went. Only Open and Close drop.
     bool DropVanishedTop();
+    engine::Ref<engine::GameObject> focusedPanel_;
+    engine::Ref<engine::GameObject> selectionBeforePanels_;
+    bool focusHeld_ = false;
+    int lastOpenFrame_ = -1;
 };

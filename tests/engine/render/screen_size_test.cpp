@@ -89,7 +89,7 @@ TEST(ScreenSize, AFullHdScreenshotHasTextDrawnAtItsOwnSize) {
     auto px = [&](int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; };
     // The panel's title line, where only text and its flat background are.
     int mixed = 0;
-    for (int y = 160; y < 210; y += 2)
+    for (int y = 215; y < 285; y += 2)
         for (int x = 660; x < 1270; x += 2)
             if (px(x, y) != px(x + 1, y) || px(x, y) != px(x, y + 1) || px(x, y) != px(x + 1, y + 1)) ++mixed;
     SDL_FreeSurface(s);

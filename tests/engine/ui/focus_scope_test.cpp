@@ -18,6 +18,7 @@ class FocusScopeTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        gameFallback_ = EventSystem::current()->fallbackSelection;
         canvas_ = MakeCanvas();
         outside_ = MakeButton(canvas_, "Outside", {0, 400});
         window_ = MakeRect(canvas_, "Window", {0, 0}, {1920, 1080});
@@ -29,7 +30,7 @@ protected:
         }
     }
     void TearDown() override {
-        EventSystem::current()->fallbackSelection = nullptr;
+        EventSystem::current()->fallbackSelection = gameFallback_;  // the game's own, set at start-up
         WorldTest::TearDown();
     }
     std::string Selected() {
@@ -45,10 +46,12 @@ protected:
     GameObject* window_ = nullptr;
     Button *outside_ = nullptr, *in1_ = nullptr, *in2_ = nullptr;
     std::string clicks_;
+    std::function<GameObject*()> gameFallback_;
 };
 
 TEST_F(FocusScopeTest, AScopeKeepsClicksKeysAndTheSelectionInside) {
     EventSystem* es = EventSystem::current();
+    es->fallbackSelection = nullptr;
     outside_->Select();
     es->PushFocusScope(window_);
     EXPECT_EQ(Selected(), "none") << "a selection outside the scope is dropped when it is set";
@@ -89,6 +92,7 @@ TEST_F(FocusScopeTest, AKeyFindingNothingSelectedSelectsTheFallbackAndClicksNoth
 
 TEST_F(FocusScopeTest, AnOpenDropDownListHoldsTheFocusUntilItCloses) {
     EventSystem* es = EventSystem::current();
+    es->fallbackSelection = nullptr;
     es->PushFocusScope(window_);
     auto* dropdown = MakeImage(window_, "List", {0, 300}, {300, 60})->gameObject()->AddComponent<Dropdown>();
     dropdown->AddOptions({"a", "b", "c"});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/screenshot_run.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -21,14 +22,13 @@ Rgb At(SDL_Surface* s, int x, int y) {
 }
 }  // namespace
 
-// The interface demo: a settings panel over a paused game, driven by its input script (a click
-// on the toggle, arrow keys to the slider, a step right, up to Save; then the mouse over Continue).
+// The interface demo: the pause menu over a paused game, driven by its input script (a click on
+// the auto re-target toggle, up to the effects slider and a step right, up the column to the
+// language, left to Resume and down to Save; then the mouse over Resume).
 TEST(UIDemoScene, ScreenshotShowsThePanelDrivenByKeysAndMouse) {
-    auto shot = testing_support::ScratchDir("shot") / "uidemo.png";
-    std::string cmd = std::string(MIMIC_BINARY) + " --headless --frames 30 --scene UIDemo --data " + MIMIC_ASSETS_DIR +
-                      " --screenshot " + shot.string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    auto run = testing_support::RunAndShoot("UIDemo", 30);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    SDL_Surface* loaded = IMG_Load(run.png.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -36,19 +36,19 @@ TEST(UIDemoScene, ScreenshotShowsThePanelDrivenByKeysAndMouse) {
     EXPECT_EQ(s->w, 960);
     EXPECT_EQ(s->h, 540);
 
-    Rgb save = At(s, 350, 210);
+    Rgb save = At(s, 350, 230);
     EXPECT_GT(save.r, save.b + 30) << "Save carries the selection's gold tint";
-    Rgb cont = At(s, 350, 162);
-    EXPECT_GT(cont.b, cont.r + 30) << "Continue is under the mouse";
+    Rgb cont = At(s, 350, 180);
+    EXPECT_GT(cont.b, cont.r + 30) << "Resume is under the mouse";
     int green = 0, lit = 0;
-    for (int y = 306; y < 338; ++y)
-        for (int x = 464; x < 496; ++x) {
+    for (int y = 346; y < 378; ++y)
+        for (int x = 699; x < 731; ++x) {
             Rgb p = At(s, x, y);
             green += p.g > p.r + 60;
         }
-    EXPECT_GT(green, 10) << "the toggle was clicked on";
-    for (int y = 80; y < 110; ++y)
-        for (int x = 320; x < 640; ++x) {
+    EXPECT_LT(green, 3) << "the toggle showed the saved auto re-target (on) and the click turned it off";
+    for (int y = 105; y < 145; ++y)
+        for (int x = 330; x < 630; ++x) {
             Rgb p = At(s, x, y);
             lit += p.r > 200 && p.g > 180;
         }
