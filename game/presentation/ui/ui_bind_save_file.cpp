@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/registry.h"
+#include "game/framework/Localization/language_manager.h"
 #include "game/gamedata/persist_manager.h"
 #include "game/presentation/ui/save_slot_row.h"
 #include "game/presentation/ui/ui_manager.h"
@@ -36,7 +37,10 @@ void UIBindSaveFile::SaveGame(int slot) {
     PersistManager& saves = PersistManager::instance();
     saves.gameData.toPosName = "";
     if (!saves.Save(slot)) {
+        // The page stays open under a notice that says so: a failed save never looks like a saved one.
         engine::Log::Warning("Saving into slot " + std::to_string(slot) + " failed; the save screen stays open");
+        UIManager::instance().Open(UIType::NoticePanel,
+                                   std::string(LanguageManager::instance().getTextByFullPath("Notice/SaveFailed")));
         return;
     }
     UIManager::instance().Close(UIType::Empty);

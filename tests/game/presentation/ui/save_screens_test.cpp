@@ -13,6 +13,7 @@
 #include "game/gamedata/persist_manager.h"
 #include "game/presentation/ui/start_menu_controller.h"
 #include "game/presentation/ui/ui_manager.h"
+#include "game/presentation/ui/ui_notice.h"
 #include "support/world_fixture.h"
 #include "tests/game/support/temp_folder.h"
 
@@ -162,9 +163,15 @@ TEST_F(SaveScreensTest, SaveScreenRowsAndAFailedWrite) {
 
     engine::LogCapture log;
     rows[0]->GetComponent<engine::ui::Button>()->Press();
-    EXPECT_EQ(TopNameOrNone(), "SaveMenu") << "a failed write leaves the screen open";
+    EXPECT_EQ(TopNameOrNone(), "NoticePanel") << "a failed write says so";
+    Frames(2);
+    const std::string failed(LanguageManager::instance().getTextByFullPath("Notice/SaveFailed"));
+    EXPECT_FALSE(failed.empty());
+    EXPECT_EQ(UIManager::instance().getTopUI()->GetComponent<UINotice>()->text->text, failed);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "failed"));
     EXPECT_FALSE(fs::exists(Slot(1) / "summary.dat"));
+    UIManager::instance().Close(UIType::Empty);
+    EXPECT_EQ(TopNameOrNone(), "SaveMenu") << "under the notice the screen stayed open";
 
     rows[2]->GetComponent<engine::ui::Button>()->Press();
     EXPECT_EQ(TopNameOrNone(), "none");
