@@ -208,10 +208,16 @@ void UIManager::Close(UIType uiType) {
         if (openedUI.empty()) setTimeScale(1);
         return;  // the panel now on top was resumed as it was uncovered
     }
-    if (openedUI.empty())
+    if (openedUI.empty()) {
         setTimeScale(1);
-    else
-        openedUI.back()->OnResume();
+        return;
+    }
+    openedUI.back()->OnResume();
+    // The uncovered panel had nothing selected (or its control went): its default takes it.
+    engine::ui::EventSystem* es = engine::ui::EventSystem::current();
+    GameObject* sel = es->currentSelectedGameObject();
+    if ((!sel || !sel->activeInHierarchy() || !es->InFocus(sel)) && es->fallbackSelection)
+        if (GameObject* pick = es->fallbackSelection()) es->SetSelectedGameObject(pick);
 }
 
 void UIManager::closeAll() {

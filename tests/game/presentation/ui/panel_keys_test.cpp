@@ -148,6 +148,41 @@ TEST_F(ShippedPanelKeys, TheTitlesSettingsKeepTheKeysAndTheTitleAnswersAfterAMou
     EXPECT_EQ(ActiveScene(), "Home");
 }
 
+// The title's load page (shown in place of the menu) answers the arrows among its own rows and
+// Escape leaves it; the next arrow selects in the title's menu again.
+TEST_F(ShippedPanelKeys, TheLoadPageAnswersTheArrowsAndEscapeLeavesIt) {
+    PersistManager::instance().Save(1);
+    Load("Start");
+    Key("downArrow");
+    ASSERT_EQ(Selected(), "Load");
+    Key("enter");
+    Frames(10);
+    GameObject* page = GameObject::FindByName("Canvas/LoadPage");
+    ASSERT_TRUE(page && page->activeSelf());
+    ASSERT_TRUE(SelectedObject() && SelectedObject()->IsChildOf(page)) << Selected();
+    for (const char* key : {"downArrow", "downArrow", "downArrow", "upArrow", "upArrow", "upArrow"}) {
+        Key(key);
+        EXPECT_TRUE(SelectedObject() && SelectedObject()->IsChildOf(page)) << key << " led to " << Selected();
+    }
+    Key("escape");
+    EXPECT_FALSE(page->activeSelf());
+    Key("downArrow");
+    EXPECT_EQ(Selected(), "NewGame");
+    EXPECT_EQ(ActiveScene(), "Start");
+}
+
+// A panel uncovered with nothing selected on it (covered before its default selection came)
+// gets its default control.
+TEST_F(ShippedPanelKeys, AnUncoveredPanelWithNothingSelectedGetsItsDefault) {
+    LoadHomeInPlay();
+    UIManager::instance().Open(UIType::APanel);
+    UIManager::instance().Open(UIType::SaveMenu);
+    Frames(10);
+    Key("escape");
+    EXPECT_EQ(Top(), "APanel");
+    EXPECT_EQ(Selected(), "Continue");
+}
+
 // In play, Escape or the pad's Start opens the pause menu and closes it again; while it is open
 // the video board behind it cannot be reached and pays nothing, and the game's keys do nothing.
 TEST_F(ShippedPanelKeys, ThePauseMenuOpensAndClosesByKeyAndKeepsTheKeysWhileOpen) {
