@@ -357,12 +357,12 @@ def pause_menu():
     through the same components and stored when the menu closes."""
     ids = Ids()
     root_id = ids()
-    left_x, right_label_x, right_x = -400, 90, 470
+    left_x, right_label_x, right_x = -400, 110, 510
     children = [label(ids, "Title", at([0.5, 1], [900, 80], [0, -30], [0.5, 1]), "Paused", 54,
                       color=[1, 0.92, 0.7, 1], path="UI/Paused")]
 
     def left_button(name, y, path, value, extra=(), on_click=None):
-        return text_button(ids, name, at([0.5, 1], [480, 80], [left_x, y], [0.5, 1]), path, value,
+        return text_button(ids, name, at([0.5, 1], [560, 80], [left_x, y], [0.5, 1]), path, value,
                            on_click=on_click, extra=extra)
 
     save_id = ids()
@@ -384,14 +384,14 @@ def pause_menu():
     ]
 
     def right_label(name, y, path, value):
-        return label(ids, name, at([0.5, 1], [300, 48], [right_label_x, y + 4], [0.5, 1]), value, 30, "MiddleLeft",
+        return label(ids, name, at([0.5, 1], [360, 48], [right_label_x, y + 4], [0.5, 1]), value, 30, "MiddleLeft",
                      [0.85, 0.87, 0.95, 1], path)
 
     # the language first: its list opens downwards with room for all eleven
     y = -140
     caption = ids()
     children.append(right_label("LanguageLabel", y, "UI/Language", "Language"))
-    children.append(node("Language", ids(), [at([0.5, 1], [400, 64], [right_x, y + 8], [0.5, 1]),
+    children.append(node("Language", ids(), [at([0.5, 1], [380, 64], [right_x, y + 8], [0.5, 1]),
                                              image("ui_button_normal_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
                                              {"type": "Dropdown", "fields": {"captionText": caption, "value": 0,
                                                                              "options": LANGUAGES, "itemHeight": 56,
@@ -405,7 +405,7 @@ def pause_menu():
                                                      ("Effect", "UI/Effect", "setEffect", "Sound Effects")]):
         y = -240 - i * 90
         children.append(right_label(name + "Label", y, path, value))
-        sl, sid = volume_slider(ids, name, y, root_id, method, x=right_x, width=400)
+        sl, sid = volume_slider(ids, name, y, root_id, method, x=right_x, width=380)
         sliders[name] = sid
         children.append(sl)
     check = ids()

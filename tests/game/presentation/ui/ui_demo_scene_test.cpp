@@ -42,7 +42,7 @@ TEST(UIDemoScene, ScreenshotShowsThePanelDrivenByKeysAndMouse) {
     EXPECT_GT(cont.b, cont.r + 30) << "Resume is under the mouse";
     int green = 0, lit = 0;
     for (int y = 346; y < 378; ++y)
-        for (int x = 699; x < 731; ++x) {
+        for (int x = 719; x < 751; ++x) {
             Rgb p = At(s, x, y);
             green += p.g > p.r + 60;
         }
