@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/time.h"
 #include "engine/input/input_script.h"
@@ -271,6 +275,27 @@ TEST_F(ShippedPanelKeys, TheEndScreensBackToTitleAnswersEnterAndEscape) {
         Frames(30);
         EXPECT_EQ(ActiveScene(), "Start");
     }
+}
+
+// Every shipped panel has one button that Escape presses (its way back), except the level-up
+// cards, which must be chosen.
+TEST(ShippedPanelCancel, EveryPanelButTheLevelUpCardsHasOneCancelButton) {
+    int panels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(MIMIC_ASSETS_DIR) / "templates")) {
+        std::ifstream in(entry.path());
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("labels") || doc["labels"] != nlohmann::json::array({"UIPanel"})) continue;
+        ++panels;
+        int marks = 0;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+            for (const auto& c : n.value("components", nlohmann::json::array())) marks += c.value("type", "") == "UICancelButton";
+            for (const auto& child : n.value("children", nlohmann::json::array())) walk(child);
+        };
+        walk(doc["root"]);
+        const std::string name = entry.path().stem().string();
+        EXPECT_EQ(marks, name == "LevelUpSelectUI" ? 0 : 1) << name;
+    }
+    EXPECT_GE(panels, 10);
 }
 
 }  // namespace
