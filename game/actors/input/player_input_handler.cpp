@@ -1,5 +1,6 @@
 #include "game/actors/input/player_input_handler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/lifecycle.h"
@@ -31,6 +32,15 @@ engine::Vec2 Xy(engine::Vec3 v) { return {v.x, v.y}; }
 engine::Vec2 Direction3(engine::Vec3 v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length <= 1e-5f ? engine::Vec2{} : engine::Vec2{v.x / length, v.y / length};
+}
+
+// Only a live actor in play can be locked or stay locked: not a gone, switched-off or dying
+// object, nor a fallen actor still lying there.
+bool Lockable(engine::GameObject* target) {
+    if (!target || target->isDestroying() || !target->activeInHierarchy()) return false;
+    const AbstractrActor* actor = target->GetComponent<AbstractrActor>();
+    if (!actor && target->parent()) actor = target->parent()->GetComponent<AbstractrActor>();
+    return !actor || !actor->IsDead();
 }
 
 }  // namespace
@@ -122,13 +132,20 @@ void PlayerInputHandler::OnSkillInput(const engine::input::CallbackContext& cont
         if (slot >= static_cast<int>(_skillInputs.size())) return;
         Skill* skill = _skillInputs[static_cast<size_t>(slot)].get();
         if (!skill) return;
-        if (slot == imitateSkillIndex && SkillCheck(*skill))
-            if (EffectManager* m = EffectManager::instance.get()) m->ZoomInStart();
+        if (slot == imitateSkillIndex) {
+            _channelPressFired = SkillCheck(*skill);
+            if (_channelPressFired)
+                if (EffectManager* m = EffectManager::instance.get()) m->ZoomInStart();
+        }
         SkillExcute(*skill);
     } else if (context.canceled() && slot == imitateSkillIndex) {
-        // The release ends a running channel only; from any other state (dead, frozen on arrival,
-        // stunned) the hero is left where it is.
-        if (Actor* actor = _actor.get(); actor && actor->CurStateIn({"SkillLoop"})) actor->ChgState("Idle");
+        // The release ends the channel this press started, in its lead-in ("Skill") as in the
+        // channel itself, so a tap channels nothing. From any other state (dead, frozen on
+        // arrival, stunned, another skill's lead-in) the hero is left where it is.
+        Actor* actor = _actor.get();
+        if (actor && (actor->CurStateIn({"SkillLoop"}) || (_channelPressFired && actor->CurStateIn({"Skill"}))))
+            actor->ChgState("Idle");
+        _channelPressFired = false;
         MsgCore<float>::Invoke(_progressCompleteKey, 0.0f);
         if (EffectManager* m = EffectManager::instance.get()) m->ZoomInEnd();
     }
@@ -158,15 +175,18 @@ bool PlayerInputHandler::LockNear() {
     const std::vector<engine::Collider2D*> found = engine::Physics2D::OverlapBoxAll(hero, size, 360, targetLayer);
     if (found.empty()) return false;
     float best = 100;
-    size_t index = 0;
-    for (size_t i = 0; i < found.size(); ++i) {
-        const float d = engine::Vec2::Distance(hero, Xy(found[i]->gameObject()->position()));
-        if (d < best) {
-            best = d;
-            index = i;
+    engine::GameObject* nearest = nullptr;
+    for (engine::Collider2D* collider : found) {
+        engine::GameObject* candidate = collider->gameObject();
+        if (!Lockable(candidate)) continue;
+        const float d = engine::Vec2::Distance(hero, Xy(candidate->position()));
+        if (!nearest || d < best) {
+            best = std::min(d, best);
+            nearest = candidate;
         }
     }
-    SetLook(found[index]->gameObject(), true);
+    if (!nearest) return false;
+    SetLook(nearest, true);
     return true;
 }
 
@@ -202,12 +222,16 @@ void PlayerInputHandler::CancelLook() {
 
 void PlayerInputHandler::FixedUpdate() {
     if (!_looking) return;
-    if (_lookTarget) {
+    if (Lockable(_lookTarget.get())) {
         LookAction();
         return;
     }
+    _lookTarget.reset();
     if (GameSettingManager::instance().settings.EnemyDeadAutoLock && LockNear()) return;
     CancelLook();
+    // The lock let go of its fallen target: the aim follows the hero's moves again, not the spot
+    // where the target lay.
+    if (_lastMove.sqrLength() > 0) _lookDir = _lastMove;
 }
 
 void PlayerInputHandler::OnMapDrag(const engine::ui::PointerEventData& e) {

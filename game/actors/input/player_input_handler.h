@@ -92,6 +92,8 @@ private:
     void CancelLook();
     bool WorkingOrShowing() const;
     bool listening_ = false;
+    // The last press of the channel slot fired its skill; its release may end that lead-in.
+    bool _channelPressFired = false;
 };
 
 // An on-screen button whose gamepad control path is set in data.

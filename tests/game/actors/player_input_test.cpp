@@ -10,6 +10,7 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "game/actors/input/player_input_handler.h"
+#include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/actors/skills/simple_movers.h"
 #include "game/dungeon/generator/room_generators.h"
@@ -33,11 +34,16 @@ constexpr int kEnemyLayer = 7;
 class ScriptedHero : public PlayerInputHandler {
 public:
     bool ready = true;
+    bool real = false;  // the skills' own check and firing
     std::vector<int> fired;
 
 protected:
-    bool SkillCheck(Skill&) override { return ready; }
+    bool SkillCheck(Skill& skill) override { return real ? PlayerInputHandler::SkillCheck(skill) : ready; }
     void SkillExcute(Skill& skill) override {
+        if (real) {
+            PlayerInputHandler::SkillExcute(skill);
+            return;
+        }
         for (size_t i = 0; i < _skillInputs.size(); ++i)
             if (_skillInputs[i].get() == &skill) fired.push_back(static_cast<int>(i));
     }
@@ -122,7 +128,8 @@ TEST_F(PlayerInputTest, ChannelReleaseOnlyEndsARunningChannel) {
         size_t published;  // leaving the channel closes the bar as well
     };
     for (const Case& c : {Case{"SkillLoop", "Idle", 2}, Case{"Die", "Die", 1}, Case{"Wait", "Wait", 1},
-                          Case{"Vertigo", "Vertigo", 1}, Case{"Run", "Run", 1}}) {
+                          Case{"Vertigo", "Vertigo", 1}, Case{"Run", "Run", 1},
+                          Case{"Skill", "Skill", 1}}) {  // another skill's lead-in: this release fired nothing
         SCOPED_TRACE(c.state);
         engine::Loop::ResetWorld();
         scene_ = World::CreateScene("Test");
@@ -218,6 +225,84 @@ TEST_F(PlayerInputTest, LockedMonsterGoneRelocksOrEnds) {
         Frames(3);
         EXPECT_FALSE(h->Looking());
         EXPECT_EQ(log.back(), false);
+    }
+}
+
+// A tap of the channel key (pressed and released within the lead-in) ends the channel before it
+// starts: nothing is spawned and the hero is free again at once.
+TEST_F(PlayerInputTest, AChannelTapDuringTheLeadInCancelsTheChannel) {
+    struct Case {
+        const char* name;
+        int releaseAfterFrames;  // the lead-in lasts 0.25 s, the channel 1 s
+        bool spawned;
+    };
+    const Case cases[] = {{"tap in the lead-in", 4, false}, {"release in the channel", 30, false}, {"held to the end", 120, true}};
+    WriteData("templates/Catcher.json", R"({"root": {"id": 1, "name": "Catcher"}})");
+    WriteData("data/skill/Channel.json", R"({"type": "SkillDefine", "fields": {"excuteTime": 1,
+        "skills": [{"animationName": "Skill", "skillPrefab": "templates/Catcher.json"}]}})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Loop::ResetWorld();
+        scene_ = World::CreateScene("Test");
+        ResetServices();
+        ScriptedHero* h = Hero(0);
+        h->real = true;
+        h->_skillInputs.resize(4);
+        GameObject* slot = World::CreateGameObject("Skill_3");
+        slot->SetParent(player->gameObject(), false);
+        Skill* channel = slot->AddComponent<Skill>();
+        channel->SkillSetData = AssetStore::Load<SkillDefine>("data/skill/Channel.json");
+        h->_skillInputs[3].reset(channel);
+        Frames(2);
+        Send(h, &PlayerInputHandler::OnSkillInput, "Skill_3", ActionPhase::Started);
+        EXPECT_EQ(Current(player), "Skill");
+        Frames(c.releaseAfterFrames);
+        Send(h, &PlayerInputHandler::OnSkillInput, "Skill_3", ActionPhase::Canceled);
+        if (!c.spawned) {
+            EXPECT_EQ(Current(player), "Idle");
+        }
+        Frames(120);
+        EXPECT_EQ(Current(player), "Idle");
+        EXPECT_EQ(GameObject::FindByName("Catcher(Clone)") != nullptr, c.spawned);
+    }
+}
+
+// However the locked monster leaves play (it falls, it is switched off, it is destroyed), the lock
+// moves to a live one; once none is left it lets go and the aim follows the hero's moves again.
+TEST_F(PlayerInputTest, ALockOnlyHoldsLiveActors) {
+    for (const char* how : {"falls", "switched off", "destroyed"}) {
+        SCOPED_TRACE(how);
+        engine::Loop::ResetWorld();
+        scene_ = World::CreateScene("Test");
+        ResetServices();
+        GameSettingManager::instance().settings.EnemyDeadAutoLock = true;
+        ScriptedHero* h = Hero();
+        auto* near = Spawn<Enemy>("Near", {}, {2, 0, 0});
+        near->gameObject()->setLayer(kEnemyLayer);
+        GameObject* live = Monster({5, 0});
+        Frames(1);
+        Physics2D::SyncTransforms();
+        ASSERT_TRUE(h->LockNear());
+        ASSERT_EQ(h->_lookTarget.get(), near->gameObject());
+        const std::string name = how;
+        if (name == "falls") near->Damage(nullptr, 999, 0);
+        if (name == "switched off") near->gameObject()->SetActive(false);
+        if (name == "destroyed") engine::Destroy(near->gameObject());
+        Frames(3);
+        EXPECT_TRUE(h->Looking());
+        EXPECT_EQ(h->_lookTarget.get(), live);
+        // A fallen actor's body is never picked, even with a collider left on.
+        if (name == "falls") {
+            for (auto* c : near->gameObject()->GetComponents<Collider2D>()) c->setEnabled(true);
+            Physics2D::SyncTransforms();
+            EXPECT_TRUE(h->LockNear());
+            EXPECT_EQ(h->_lookTarget.get(), live);
+        }
+        Send(h, &PlayerInputHandler::OnMoveInput, "Move", ActionPhase::Performed, {0, 1});
+        engine::Destroy(live);
+        Frames(3);
+        EXPECT_FALSE(h->Looking());
+        EXPECT_EQ(h->GetLook(), (Vec2{0, 1})) << "the aim follows the move again";
     }
 }
 
