@@ -95,12 +95,20 @@ TEST_F(WindowRunTest, AnAskedSizeThatFitsTheDesktopOpensAsAsked) {
     EXPECT_EQ(text.find("does not fit"), std::string::npos) << text;
 }
 
-// Ctrl-C and SIGTERM end a window run as they end a headless one: cleanly, with 128 + the signal.
-// The signal comes while the window plays; the child holds it back until the game takes it, so an
-// early one waits rather than kills.
+// Ctrl-C and SIGTERM end a window run as they end a headless one: cleanly, with 128 + the signal,
+// and through the normal teardown, so the title's settings panel, open when the signal comes,
+// writes the settings. The child holds the signal back until the game takes it, so an early one
+// waits rather than kills.
 TEST_F(WindowRunTest, AnInterruptedWindowEndsCleanlyWithTheInterruptedExitCode) {
+    const std::string script = (dir_ / "settings.json").string();
+    std::ofstream(script) << R"({"events": [
+      {"frame": 20, "control": "<Keyboard>/downArrow", "value": 1},
+      {"frame": 22, "control": "<Keyboard>/downArrow", "value": 0},
+      {"frame": 30, "control": "<Keyboard>/enter", "value": 1},
+      {"frame": 32, "control": "<Keyboard>/enter", "value": 0}]})";
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
+        const auto persistent = dir_ / ("persistent-" + std::to_string(signal));
         sigset_t both, previous;
         sigemptyset(&both);
         sigaddset(&both, SIGINT);
@@ -115,13 +123,12 @@ TEST_F(WindowRunTest, AnInterruptedWindowEndsCleanlyWithTheInterruptedExitCode) 
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("DISPLAY", screen_->display().c_str(), 1);
-            std::string persistent = (dir_ / "persistent").string();
-            execl(MIMIC_BINARY, MIMIC_BINARY, "--size", "960x540", "--data", MIMIC_ASSETS_DIR, "--persistent",
-                  persistent.c_str(), static_cast<char*>(nullptr));
+            execl(MIMIC_BINARY, MIMIC_BINARY, "--size", "960x540", "--scene", "Start", "--input", script.c_str(),
+                  "--data", MIMIC_ASSETS_DIR, "--persistent", persistent.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         sigprocmask(SIG_SETMASK, &previous, nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         kill(child, signal);
         int status = 0;
         pid_t ended = 0;
@@ -137,5 +144,6 @@ TEST_F(WindowRunTest, AnInterruptedWindowEndsCleanlyWithTheInterruptedExitCode) 
         ASSERT_EQ(ended, child);
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_TRUE(std::filesystem::exists(persistent / "settings" / "gameSettings.dat"));
     }
 }
