@@ -63,6 +63,9 @@ extern "C" void OnInterrupt(int signal) { interruptedBy = signal; }
 void CatchInterrupts() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
+    // A signal that comes while the window is being opened must not fail the display's system
+    // calls: they carry on, and the loop ends before its first frame.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

@@ -114,12 +114,13 @@ TEST_F(WindowRunTest, AnInterruptedWindowEndsCleanlyWithTheInterruptedExitCode) 
         sigaddset(&both, SIGINT);
         sigaddset(&both, SIGTERM);
         ASSERT_EQ(sigprocmask(SIG_BLOCK, &both, &previous), 0);
+        const std::string log = (dir_ / ("log-" + std::to_string(signal) + ".txt")).string();
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("DISPLAY", screen_->display().c_str(), 1);
@@ -143,7 +144,9 @@ TEST_F(WindowRunTest, AnInterruptedWindowEndsCleanlyWithTheInterruptedExitCode) 
         }
         ASSERT_EQ(ended, child);
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << text;
         EXPECT_TRUE(std::filesystem::exists(persistent / "settings" / "gameSettings.dat"));
     }
 }
