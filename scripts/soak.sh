@@ -3,12 +3,15 @@
 # controls, for MINUTES in all (default 30; not part of CI). Half the time goes to one long run of
 # SOAK_LONG_SCENE (default Level1), the other half to each scene in turn. Every run's memory is
 # sampled every SOAK_SAMPLE seconds (default 10) for its whole life, and the peak across the whole
-# soak is reported. It fails when a run's peak grows beyond a fixed bound over its first sample
+# soak is reported. ASan's own memory (quarantine, redzones, large blocks mapped and unmapped) swings
+# by tens of megabytes, which hides a slow leak; so beside the long ASan run the same scene and seed
+# run as long on the plain build (SOAK_PLAIN_BINARY, default build/mimic), whose resident memory is
+# the game's own. It fails when a run's peak grows beyond a fixed bound over its first sample
 # (SOAK_GROWTH_MB, default 64), when a run of at least three minutes grows steadily (its resident
-# memory rises by more than SOAK_LEAK_KB_MIN, default 32, KB a minute after its first minute, by
-# a least-squares line through the samples, and it is still setting new peaks in its last third),
-# when any sanitizer line appears, or when a run does not end cleanly on the SIGTERM that closes its
-# share of the time. SOAK_SEED, SOAK_JOBS and SOAK_BINARY are optional.
+# memory rises by more than SOAK_LEAK_KB_MIN, default 32, KB a minute after its first minute, by a
+# least-squares line through the samples, and it is still setting new peaks in its last third:
+# scripts/soak_growth.py), when any sanitizer line appears, or when a run does not end cleanly on
+# the SIGTERM that closes its share of the time. SOAK_SEED, SOAK_JOBS and SOAK_BINARY are optional.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-30}
@@ -23,6 +26,11 @@ binary=${SOAK_BINARY:-build-asan/mimic}
 if [ -z "${SOAK_BINARY:-}" ]; then
     cmake --preset asan >/dev/null || exit 1
     cmake --build --preset asan -j "$jobs" --target mimic >/dev/null || exit 1
+fi
+plain=${SOAK_PLAIN_BINARY:-build/mimic}
+if [ -z "${SOAK_PLAIN_BINARY:-}" ]; then
+    cmake --preset default >/dev/null || exit 1
+    cmake --build --preset default -j "$jobs" --target mimic >/dev/null || exit 1
 fi
 out=build-asan/soak
 rm -rf "$out"
@@ -104,8 +112,38 @@ soak_run() {
     done
 }
 
-echo "soak: $long_scene for $long_share s, then ${#scenes[@]} scenes for $share s each"
+# The plain build's long run, beside the ASan one: sampled as long, judged for steady growth; a
+# failure is left as a file, since this runs in the background.
+watch_growth() {
+    local log="$out/plain-$long_scene.log" samples="$out/plain-$long_scene.mem" begun=$SECONDS
+    : >"$samples"
+    nice -n 10 "$plain" --headless --frames 2147483647 --scene "$long_scene" --seed "$seed" \
+        --input "random:$seed" --persistent "$out/persistent-plain" >"$log" 2>&1 &
+    local pid=$!
+    while kill -0 "$pid" 2>/dev/null && [ $(( SECONDS - begun )) -lt "$long_share" ]; do
+        for _ in $(seq "$sample_s"); do kill -0 "$pid" 2>/dev/null && sleep 1; done
+        local peak rss; peak=$(kb VmHWM "$pid"); rss=$(kb VmRSS "$pid")
+        [ -n "$peak" ] && [ -n "$rss" ] && echo "$(( SECONDS - begun )) $rss $peak" >>"$samples"
+    done
+    local expected=0
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid"
+        expected=143
+    fi
+    wait "$pid"
+    local code=$?
+    local last; last=$(tail -n 1 "$samples" | awk '{print $3}')
+    echo "soak: $long_scene on the plain build (seed $seed) ran $(( SECONDS - begun )) s, exit $code, peak $(( ${last:-0} / 1024 )) MB"
+    [ "$code" -eq "$expected" ] || { echo "soak: the plain build's run should have exited $expected"; tail -n 20 "$log"; : >"$out/plain.failed"; }
+    steady_growth "$samples" "$long_scene on the plain build (seed $seed)" || { echo "soak: $long_scene on the plain build grows steadily: a leak"; : >"$out/plain.failed"; }
+}
+
+echo "soak: $long_scene for $long_share s (under ASan, and on the plain build beside it), then ${#scenes[@]} scenes for $share s each"
+watch_growth &
+watcher=$!
 soak_run "$long_scene" "$long_share"
+wait "$watcher"
+[ -e "$out/plain.failed" ] && failed=1
 for scene in "${scenes[@]}"; do soak_run "$scene" "$share"; done
 echo "soak: the peak across the whole soak: $(( soak_peak / 1024 )) MB, in $soak_peak_run"
 [ "$failed" -eq 0 ] && echo "soak: clean" || echo "soak: FAILED"
