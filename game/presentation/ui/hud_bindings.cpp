@@ -1,5 +1,6 @@
 #include "game/presentation/ui/hud_bindings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -48,16 +49,22 @@ void UIBindHP::Awake() {
     listener_ = HookValueChanged(_slider.get(), [this] { SetText(); });
 }
 
+// The maximum is the run cache's: every heal of the hero stops there.
+int UIBindHP::ShownHp() {
+    if (!hero_)
+        if (engine::GameObject* hero = engine::GameObject::FindWithTag("Player"))
+            if (auto* actor = hero->GetComponent<AbstractrActor>()) hero_.reset(actor->DataHolder());
+    if (hero_) return std::max(0, hero_->BaseData().HP);
+    return PlayCacheManage::Cache().hp;
+}
+
 void UIBindHP::Update() {
     const auto& cache = PlayCacheManage::Cache();
-    if (_slider) _slider->setValue(HudRatio(static_cast<float>(cache.hp), static_cast<float>(cache.maxHp)));
+    if (_slider) _slider->setValue(HudRatio(static_cast<float>(ShownHp()), static_cast<float>(cache.maxHp)));
     SetText();
 }
 
-void UIBindHP::SetText() {
-    const auto& cache = PlayCacheManage::Cache();
-    WriteLabel(_text.get(), Fraction(std::to_string(cache.hp), cache.maxHp));
-}
+void UIBindHP::SetText() { WriteLabel(_text.get(), Fraction(std::to_string(ShownHp()), PlayCacheManage::Cache().maxHp)); }
 
 void UIBindHP::OnDestroy() { UnhookValueChanged(_slider, listener_); }
 
@@ -133,7 +140,9 @@ void UIBindBossStatus::SetUp(Actor* boss) {
     _boss.reset(boss);
     _bossDataHolder.reset(boss->DataHolder());
     _lastHp = _bossDataHolder ? _bossDataHolder->BaseData().HP : 0;
-    WriteLabel(bossName.get(), boss->showName);
+    // The name in the current language: the table "Actor" holds it under the actor's showName.
+    const std::string shown = LanguageManager::instance().getText("Actor", boss->showName);
+    WriteLabel(bossName.get(), shown.empty() ? boss->showName : shown);
     SetHPText();
     if (slider) slider->gameObject()->SetActive(true);
     _isShow = true;
@@ -192,7 +201,8 @@ using UI::BindData::WriteLabel;
 void UIBindProperty::Update() {
     const auto& cache = PlayCacheManage::Cache();
     WriteLabel(attack.get(), std::to_string(cache.damage));
-    WriteLabel(coolTime.get(), GeneralNumber(cache.coolTime) + "秒");
+    std::string unit = LanguageManager::instance().getTextByFullPath("UI/SecondUnit");
+    WriteLabel(coolTime.get(), GeneralNumber(cache.coolTime) + (unit.empty() ? "秒" : unit));
     WriteLabel(recoverHpRate.get(), std::to_string(cache.recoverHpRate) + "%");
     WriteLabel(criticalRate.get(), std::to_string(cache.criticalRate) + "%");
     WriteLabel(criticalDamage.get(), std::to_string(cache.criticalDamage) + "%");

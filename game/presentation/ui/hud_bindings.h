@@ -34,6 +34,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The health shown: the scene's hero's own, which starts each scene from its data while the
+    // run cache keeps the last value of the scene before; the run cache's where no hero lives.
+    int ShownHp();
+    engine::Ref<::Core::StateDataHolder> hero_;
     int listener_ = 0;
 };
 
@@ -110,7 +114,8 @@ private:
 
 }  // namespace UI::BindData
 
-// The hero's five bonuses: damage, cool-down reduction ("秒"), and three percentages.
+// The hero's five bonuses: damage, cool-down reduction with the language's unit of seconds (the
+// table's "UI/SecondUnit", "秒" where it has none), and three percentages.
 class UIBindProperty : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> attack;

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/framework/Localization/language_manager.h"
 
 namespace UI::BindData {
 
@@ -16,7 +17,7 @@ engine::ui::Text* Label(engine::GameObject* row, const char* path) {
 }
 }  // namespace
 
-engine::GameObject* MakeSaveSlotRow(engine::GameObject* rowTemplate, engine::GameObject* screen,
+engine::GameObject* MakeSaveSlotRow(engine::GameObject* rowTemplate, engine::GameObject* screen, int slot,
                                     const std::optional<SaveSlotData>& summary, std::function<void()> onClick) {
     engine::GameObject* row = engine::Instantiate(rowTemplate, screen->position(), 0, screen);
     if (!row) return nullptr;
@@ -30,6 +31,9 @@ engine::GameObject* MakeSaveSlotRow(engine::GameObject* rowTemplate, engine::Gam
         for (const char* name : {"LastPlayTime", "Money"})
             if (engine::GameObject* o = row->Find(name)) o->SetActive(false);
     }
+    if (engine::GameObject* empty = row->Find("Empty")) empty->SetActive(!summary);
+    if (engine::ui::Text* number = Label(row, "Slot"))
+        number->text = slot == 0 ? "" : LanguageManager::instance().getTextByFullPath("UI/Slot") + " " + std::to_string(slot);
     if (auto* button = row->GetComponent<engine::ui::Button>())
         button->onClick.AddListener(std::move(onClick));
     else

@@ -1,6 +1,7 @@
 #pragma once
 // The row shared by the save and load screens: a copy of the screen's row template with a button
-// and the children "LastPlayTime"/"Time" and "Money"/"Money" (text labels) and "AutoSave" (mark).
+// and the children "LastPlayTime"/"Time" and "Money"/"Money" (text labels), "AutoSave" (mark),
+// "Slot" (the slot's name and number) and "Empty" (shown on a slot without a save).
 #include <functional>
 #include <optional>
 
@@ -10,8 +11,9 @@
 namespace UI::BindData {
 
 // Copies the template at the screen's position as the screen's last child; the labels show the
-// summary, or are hidden when there is none; a click runs onClick.
-engine::GameObject* MakeSaveSlotRow(engine::GameObject* rowTemplate, engine::GameObject* screen,
+// summary, or give way to the "Empty" label when there is none; the automatic slot 0 carries no
+// number (its "AutoSave" mark names it); a click runs onClick.
+engine::GameObject* MakeSaveSlotRow(engine::GameObject* rowTemplate, engine::GameObject* screen, int slot,
                                     const std::optional<SaveSlotData>& summary, std::function<void()> onClick);
 
 }  // namespace UI::BindData

@@ -27,7 +27,7 @@ void UIBindLoadFile::InitSlot() {
     for (const auto& [slot, summary] : _datas) {
         if (!summary) continue;
         const int s = slot;
-        engine::GameObject* row = MakeSaveSlotRow(saveSlotTemplate.get(), gameObject(), summary, [this, s] { LoadGame(s); });
+        engine::GameObject* row = MakeSaveSlotRow(saveSlotTemplate.get(), gameObject(), slot, summary, [this, s] { LoadGame(s); });
         if (!row) continue;
         if (engine::GameObject* mark = row->Find("AutoSave")) mark->SetActive(slot == PersistManager::autoSaveSlot);
     }

@@ -28,7 +28,7 @@ void UIBindSaveFile::InitSlot() {
     for (int slot = 1; slot <= 3; ++slot) {
         auto it = _datas.find(slot);
         std::optional<SaveSlotData> summary = it == _datas.end() ? std::nullopt : it->second;
-        MakeSaveSlotRow(saveSlotTemplate.get(), gameObject(), summary, [this, slot] { SaveGame(slot); });
+        MakeSaveSlotRow(saveSlotTemplate.get(), gameObject(), slot, summary, [this, slot] { SaveGame(slot); });
     }
     saveSlotTemplate->SetActive(false);
 }

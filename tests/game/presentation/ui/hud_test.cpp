@@ -458,6 +458,32 @@ TEST_F(ShippedHudTest, AcceptPushAndDeliverShowInTheQuestList) {
     EXPECT_TRUE(Rows().empty()) << "the destroyed rows are gone after the frame";
 }
 
+// A row counts a target as met once its counter reaches it or goes past; unmet targets count 0.
+TEST_F(ShippedHudTest, AQuestRowWithSeveralTargetsCountsThoseMet) {
+    Frames(10);
+    const QuestDefine hunt{"Hunt", "Quest/ArenaTrial", {{"Slime", 2}, {"Bat", 1}}, 10, false};
+    const std::string description = LanguageManager::instance().getTextByFullPath(hunt.description);
+    QuestDataHolder& book = PersistManager::instance().gameData.questDataHolder;
+    book.AddQuest(hunt);
+    book.PushProgress(hunt, "Slime", 2);
+    EXPECT_EQ(Rows(), std::vector<std::string>{description + " (1/2)"}) << "pushed in play";
+
+    struct Case {
+        int slimes, bats;
+        const char* shown;
+    };
+    const Case cases[] = {{0, 0, " (0/2)"}, {1, 0, " (0/2)"}, {2, 0, " (1/2)"},
+                          {5, 0, " (1/2)"}, {0, 1, " (1/2)"}, {1, 3, " (1/2)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slimes) + " slimes, " + std::to_string(c.bats) + " bats");
+        Quest& held = book.quests.at(0);
+        held.conditions.at(0).count = c.slimes;  // as a save may hold it
+        held.conditions.at(1).count = c.bats;
+        MsgCore<int>::Invoke(MsgTopic::Quest, MsgEvent::Change, 0);
+        EXPECT_EQ(Rows(), std::vector<std::string>{description + c.shown});
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -482,7 +508,9 @@ TEST_F(ShippedHudTest, BossBarFromShowToHide) {
     MsgCore<Actor*>::Invoke(MsgTopic::Boss, MsgEvent::Show, first);
     Frames(1);
     EXPECT_TRUE(bar->activeSelf());
-    EXPECT_EQ(label("BossName"), "Boss");
+    const std::string bossName = LanguageManager::instance().getText("Actor", "Boss");
+    ASSERT_FALSE(bossName.empty());
+    EXPECT_EQ(label("BossName"), bossName) << "the name in the current language";
     EXPECT_EQ(label("HP"), "20/40");
     EXPECT_FLOAT_EQ(slider->value(), 0.9f) << "an unchanged health keeps the bar's value";
     hp.HP = 10;
@@ -492,7 +520,7 @@ TEST_F(ShippedHudTest, BossBarFromShowToHide) {
 
     auto& other = second->DataHolder()->BaseData();
     MsgCore<Actor*>::Invoke(MsgTopic::Boss, MsgEvent::Show, second);
-    EXPECT_EQ(label("BossName"), "Second") << "the second boss replaces the first";
+    EXPECT_EQ(label("BossName"), "Second") << "the second boss replaces the first; a name the tables lack shows as given";
     other.HP = 15;
     other.maxHP = 30;
     Frames(1);
@@ -511,9 +539,10 @@ TEST_F(ShippedHudTest, BossBarFromShowToHide) {
 
 TEST_F(ShippedHudTest, AvatarWithoutAFormKeepsItsSecondPictureHidden) {
     Frames(2);
-    GameObject* sub = hud_->Find("Avatar/SubFrame/Sub");
+    GameObject* sub = hud_->Find("Avatar/Sub");
     ASSERT_NE(sub, nullptr);
     EXPECT_FALSE(sub->activeSelf());
+    EXPECT_FALSE(hud_->Find("Avatar/Sub/SubFrame")->activeInHierarchy()) << "no empty frame";
     MsgCore<bool>::Invoke(MsgTopic::Skill, MsgEvent::Imitate, true);
     EXPECT_FALSE(sub->activeSelf());
 }

@@ -153,10 +153,15 @@ TEST_F(SaveScreensTest, SaveScreenRowsAndAFailedWrite) {
     std::vector<GameObject*> rows = Rows(slots);
     ASSERT_EQ(rows.size(), 3u);
     const char* expected[3][2] = {{"(hidden)", "(hidden)"}, {"2026/01/03 10:00:00", "12"}, {"(hidden)", "(hidden)"}};
+    const std::string slotName = LanguageManager::instance().getTextByFullPath("UI/Slot");
+    const std::string empty = LanguageManager::instance().getTextByFullPath("UI/Empty");
+    ASSERT_FALSE(slotName.empty() || empty.empty());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Label(rows[i], "LastPlayTime/Time"), expected[i][0]) << i;
         EXPECT_EQ(Label(rows[i], "Money/Money"), expected[i][1]) << i;
         EXPECT_FALSE(Shown(rows[i], "AutoSave"));
+        EXPECT_EQ(Label(rows[i], "Slot"), slotName + " " + std::to_string(i + 1)) << "every row names its slot";
+        EXPECT_EQ(Label(rows[i], "Empty"), i == 1 ? "(hidden)" : empty) << "a slot without a save says so";
     }
     PersistManager::instance().gameData.toPosName = "Gate";
     PersistManager::instance().gameData.playerData.money = 64;
