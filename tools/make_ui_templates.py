@@ -109,9 +109,9 @@ def hud():
         node("Frame", ids(), [STRETCH, image("ui_avatar_frame_0")], [
             node("Main", main_img, [rect([0, 0], [1, 1], [0.5, 0.5], [-36, -36], [0, 0]),
                                     image("ui_avatar_hero_0", preserveAspect=True)])]),
-        node("SubFrame", ids(), [at([1, 0], [80, 80], [40, -10], [1, 0]), image("ui_avatar_frame_1")], [
-            node("Sub", sub_img, [rect([0, 0], [1, 1], [0.5, 0.5], [-18, -18], [0, 0]),
-                                  image("ui_avatar_hero_0", preserveAspect=True)])]),
+        # The other form's picture carries its frame, so both go while no form is held.
+        node("Sub", sub_img, [at([1, 0], [62, 62], [31, -1], [1, 0]), image("ui_avatar_hero_0", preserveAspect=True)], [
+            node("SubFrame", ids(), [rect([0, 0], [1, 1], [0.5, 0.5], [18, 18], [0, 0]), image("ui_avatar_frame_1")])]),
     ])
 
     def stat_bar(name, fill_sprite, trail_color, y, binding, start_text, start_value):
@@ -129,13 +129,13 @@ def hud():
     hp = stat_bar("HP", "ui_bar_hp_0", [1, 0.95, 0.8, 0.9], -48, "UIBindHP", "30/30", 1)
     exp = stat_bar("Exp", "ui_bar_exp_0", [0.85, 0.95, 1, 0.8], -100, "UIBindExp", "0/500", 0)
 
-    level = node("Level", ids(), [at(top_left, [200, 44], [220, -148])], [
+    level = node("Level", ids(), [at(top_left, [200, 40], [220, -140])], [
         label(ids, "Title", at([0, 0.5], [90, 44], [0, 0], [0, 0.5]), "Level", 26, "MiddleLeft",
               [0.85, 0.87, 0.95, 1], "UI/Level"),
         node("Value", ids(), [at([0, 0.5], [100, 44], [95, 0], [0, 0.5]), text("1", 30, "MiddleLeft"),
                               {"type": "UIBindLevel"}]),
     ])
-    money = node("Money", ids(), [at(top_left, [220, 44], [450, -148])], [
+    money = node("Money", ids(), [at(top_left, [200, 40], [480, -140])], [
         node("Coin", ids(), [at([0, 0.5], [40, 40], [0, 0], [0, 0.5]), image("ui_icon_coin_0")]),
         node("Value", ids(), [at([0, 0.5], [170, 44], [50, 0], [0, 0.5]),
                               text("0", 30, "MiddleLeft", [1, 0.86, 0.4, 1]), {"type": "UIBindMoney"}]),
@@ -144,7 +144,7 @@ def hud():
     prop_ids = {k: ids() for k in ("attack", "coolTime", "recoverHpRate", "criticalRate", "criticalDamage")}
     titles = {"attack": "Attack", "coolTime": "CoolDown", "recoverHpRate": "Recover", "criticalRate": "CritRate",
               "criticalDamage": "CritDamage"}
-    starts = {"attack": "0", "coolTime": "0秒", "recoverHpRate": "0%", "criticalRate": "5%", "criticalDamage": "30%"}
+    starts = {"attack": "0", "coolTime": "0", "recoverHpRate": "0%", "criticalRate": "5%", "criticalDamage": "30%"}
     rows = []
     for i, key in enumerate(prop_ids):
         y = -i * 32
@@ -152,7 +152,9 @@ def hud():
                           [0.7, 0.74, 0.85, 1], "UI/" + titles[key]))
         rows.append(node(key, prop_ids[key], [at([0, 1], [100, 30], [175, y], [0, 1]),
                                               text(starts[key], 22, "MiddleLeft")]))
-    prop = node("Property", ids(), [at(top_left, [280, 160], [30, -215]),
+    # Low on the left, above the stick: under the portrait it would hide what lies near the
+    # top-left of the view, such as Home's portal.
+    prop = node("Property", ids(), [at([0, 0], [280, 160], [30, 420]),
                                     {"type": "UIBindProperty", "fields": prop_ids}], rows)
 
     wave_text = ids()
@@ -438,7 +440,9 @@ def setting_skill_button_panel():
     setter = ids()
     call = lambda m: [{"target": setter, "type": "UISettingSkillButton", "method": m}]
     arrows = []
-    for name, pos, glyph in [("Up", [0, 90], "↑"), ("Down", [0, -90], "↓"), ("Left", [-90, 0], "←"), ("Right", [90, 0], "→")]:
+    # 110 apart from the centre: the 96-unit buttons keep a gap at their corners.
+    for name, pos, glyph in [("Up", [0, 110], "↑"), ("Down", [0, -110], "↓"), ("Left", [-110, 0], "←"),
+                             ("Right", [110, 0], "→")]:
         arrows.append(node(name, ids(), [at([0.5, 0.5], [96, 96], pos), image("ui_button_normal_0", type="Sliced",
                                                                             pixelsPerUnitMultiplier=1.5),
                                          {"type": "Button", "fields": {"colors": COLORS, "onClick": call(name)}}], [

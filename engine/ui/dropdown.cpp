@@ -78,13 +78,19 @@ void Dropdown::Show() {
     });
     blocker_.reset(blocker);
 
-    const float height = itemHeight * static_cast<float>(options.size());
-    const bool below = me.y - height >= 0 || me.y + me.height + height > canvas->size().y;
+    // The list opens below, or above where only that side has room; where neither has, it slides
+    // to lie wholly on the canvas, its rows made lower when even the whole height is too little.
+    const float canvasHeight = canvas->size().y;
+    const float count = static_cast<float>(options.size());
+    const float rowHeight = std::min(itemHeight, canvasHeight / count);
+    const float height = rowHeight * count;
+    float bottom = me.y - height;  // below the control
+    if (bottom < 0 && me.y + me.height + height <= canvasHeight) bottom = me.y + me.height;
+    bottom = std::clamp(bottom, 0.0f, std::max(0.0f, canvasHeight - height));
     // The list lies on the blocker, which is its focus scope: keys and clicks stay with the list
     // until it closes.
     GameObject* list = World::CreateGameObject("Dropdown List", blocker);
-    MakeRect(list, {0, 0}, {0, 0}, {0, below ? 1.0f : 0.0f}, {me.width, height},
-             {me.x, below ? me.y : me.y + me.height});
+    MakeRect(list, {0, 0}, {0, 0}, {0, 0}, {me.width, height}, {me.x, bottom});
     list->AddComponent<Image>()->color = listColor;
     list->AddComponent<DropdownList>()->owner = self;
     list_.reset(list);
@@ -93,7 +99,7 @@ void Dropdown::Show() {
     Button* current = nullptr;
     for (std::size_t i = 0; i < options.size(); ++i) {
         GameObject* item = World::CreateGameObject("Item " + std::to_string(i) + ": " + options[i].text, list);
-        MakeRect(item, {0, 1}, {1, 1}, {0.5f, 1}, {0, itemHeight}, {0, -itemHeight * static_cast<float>(i)});
+        MakeRect(item, {0, 1}, {1, 1}, {0.5f, 1}, {0, rowHeight}, {0, -rowHeight * static_cast<float>(i)});
         item->AddComponent<Image>()->color = itemColor;
         auto* button = item->AddComponent<Button>();
         int index = static_cast<int>(i);

@@ -8,9 +8,19 @@
 #include "game/dungeon/generator/map_generator.h"
 #include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
+#include "game/framework/Localization/language_manager.h"
 #include "game/framework/msg_core.h"
 
 using LevelLoad::SceneHandler;
+
+namespace {
+// The build log in the current language: the table "Level" holds each step's name under the name
+// the data gives it, and the two endings of a line; a text the table lacks is written as given.
+std::string LevelText(const std::string& key, const std::string& given) {
+    std::string text = LanguageManager::instance().getText("Level", key);
+    return text.empty() ? given : text;
+}
+}  // namespace
 
 void GameController::Start() {
     StartRoutine(Chain());
@@ -31,7 +41,8 @@ engine::Routine GameController::Chain() {
         MapGenerator* step = o ? o->GetComponent<MapGenerator>() : nullptr;
         if (!step) continue;
         const std::string name = step->getName();
-        AddLog(name + " 生成中…………");
+        const std::string shownName = LevelText(name, name);
+        AddLog(shownName + LevelText("Generating", " 生成中…………"));
         co_await engine::NextFrame{};
         // A failing step is reported and passed over: the level select waits for the progress to
         // reach 1, so the chain must always get there.
@@ -43,7 +54,7 @@ engine::Routine GameController::Chain() {
         } catch (...) {
             engine::Log::Error("GameController on " + gameObject()->path() + ": the step \"" + name + "\" failed");
         }
-        AddLog(name + " 生成完毕。");
+        AddLog(shownName + LevelText("Generated", " 生成完毕。"));
         completed += 1;
         SceneHandler::instance().Progress = completed / total;
         co_await engine::NextFrame{};

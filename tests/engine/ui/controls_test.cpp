@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/lifecycle.h"
 #include "engine/input/input_system.h"
 #include "engine/input/pointer.h"
 #include "engine/ui/dropdown.h"
@@ -115,6 +116,36 @@ TEST_F(ControlsTest, TogglesFlipAndGroupsKeepOneOn) {
     Click(ScreenOf({0, 0}));
     EXPECT_FALSE(t[1]->isOn);
     EXPECT_EQ(events.back(), "1off");
+}
+
+// Wherever the control sits, its open list lies wholly on the 1920x1080 canvas: below when there
+// is room, else above, else slid onto it; a list taller than the canvas has lower rows.
+TEST_F(ControlsTest, ADropdownsListAlwaysFitsOnTheCanvas) {
+    struct Case {
+        float y;  // the control's centre, from the canvas's centre
+        int options;
+        float bottom, height;  // the list's, from the canvas's bottom edge
+    };
+    const Case cases[] = {{300, 3, 630, 180}, {-300, 3, 30, 180},  {300, 11, 106, 704},
+                          {0, 11, 0, 704},    {-200, 11, 370, 704}, {0, 20, 0, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.y) + ", " + std::to_string(c.options) + " options");
+        GameObject* o = MakeImage(canvas_, "Language", {0, c.y}, {400, 60})->gameObject();
+        auto* d = o->AddComponent<Dropdown>();
+        for (int i = 0; i < c.options; ++i) d->AddOptions({"Option " + std::to_string(i)});
+        d->itemHeight = c.options == 3 ? 60 : 64;
+        Frames(1);
+        d->Show();
+        ASSERT_TRUE(d->IsExpanded());
+        Rect list = RectTransform::Resolve(d->listObject()).world();
+        EXPECT_FLOAT_EQ(list.y, c.bottom);
+        EXPECT_FLOAT_EQ(list.height, c.height);
+        Rect last = RectTransform::Resolve(d->listObject()->GetChild(c.options - 1)).world();
+        EXPECT_NEAR(last.y, c.bottom, 0.01f) << "the rows fill the list";
+        d->Hide();
+        Destroy(o);
+        Frames(1);
+    }
 }
 
 TEST_F(ControlsTest, DropdownOpensAListAndChoosingSetsTheValueOnce) {

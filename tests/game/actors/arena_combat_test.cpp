@@ -84,6 +84,13 @@ protected:
             for (auto it = parts.begin(); it != parts.end();)
                 it = (*it)["type"] == "PlayerInputHandler" || (*it)["type"] == "PlayerInput" ? parts.erase(it) : it + 1;
             hero["components"].push_back({{"type", "ScriptedInput"}});
+            // What followed the hero's node (the camera) follows his copy.
+            for (auto& other : doc["objects"]) {
+                if (!other.contains("components")) continue;
+                for (auto& part : other["components"])
+                    if (part.contains("fields") && part["fields"].value("follow", Json()) == node.value("id", Json(-1)))
+                        part["fields"]["follow"] = hero["id"];
+            }
             node = hero;
         }
         ASSERT_EQ(BuildSceneContents(scene_, doc, "scenes/Arena.json"), 0);

@@ -15,6 +15,7 @@
 #include "game/dungeon/level/game_controller.h"
 #include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
+#include "game/framework/Localization/language_manager.h"
 #include "game/dungeon/generator/room_generators.h"
 #include "game/dungeon/encounters/lock_wall_clearance.h"
 #include "engine/physics/collider2d.h"
@@ -51,10 +52,14 @@ protected:
         WorldTest::SetUp();
         SceneHandler::ResetForTests();
         PlayCacheManage::ClearCache();
+        // The build log's table: the two line endings and one step's name; S0 has none.
+        WriteData("Language/Content/zh/Level.txt", "Generating: 生成中…………\nGenerated: 生成完毕。\nS1:第二步\n");
+        LanguageManager::ResetForTests();
     }
     void TearDown() override {
         SceneHandler::ResetForTests();
         PlayCacheManage::ClearCache();
+        LanguageManager::ResetForTests();
         WorldTest::TearDown();
     }
     GameController* MakeChain(const std::vector<bool>& withStep, ui::Text** log = nullptr) {
@@ -104,7 +109,8 @@ TEST_F(LevelRoadTest, LogLinesComeInOrderAFrameAfterEachAsk) {
         Frames(1);
         if (texts.empty() || texts.back() != log->getText()) texts.push_back(log->getText());
     }
-    EXPECT_EQ(texts.back(), "\nS0 生成中…………\nS0 生成完毕。\nS1 生成中…………\nS1 生成完毕。");
+    EXPECT_EQ(texts.back(), "\nS0 生成中…………\nS0 生成完毕。\n第二步 生成中…………\n第二步 生成完毕。")
+        << "a step's name from the table, else as given";
     EXPECT_EQ(texts.size(), 5u);  // empty, then one line per frame
 }
 

@@ -13,14 +13,24 @@
 #include "engine/core/time.h"
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/input/on_screen_control.h"
+#include "game/story/dialogue_panel.h"
+#include "engine/ui/world_text.h"
+#include "game/dungeon/level/game_controller.h"
 #include "engine/input/input_script.h"
 #include "game/presentation/ui/ui_base.h"
 #include "engine/story/dialogue_runner.h"
 #include "engine/story/timeline_player.h"
 #include "game/actors/actor.h"
+#include "game/actors/combat/player_level.h"
 #include "game/actors/combat/imitate_data.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/state_data_holder.h"
@@ -734,3 +744,416 @@ TEST_F(ShippedScenesTest, EveryFormHasItsDrawnAvatarForTheHud) {
 }
 
 }  // namespace
+
+namespace {
+
+// Letters of a script other than the Latin one: Greek, Cyrillic and the rest up to the general
+// punctuation, and the Chinese, Japanese and Korean blocks with the full-width forms.
+bool HasForeignLetters(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        i += 1 + extra;
+        if ((cp >= 0x0370 && cp < 0x2000) || (cp >= 0x3000 && cp < 0xFFF0)) return true;
+    }
+    return false;
+}
+
+const std::set<std::string> kLanguageNames = {"中文",     "English", "日本語",    "한국어",  "Français", "Español",
+                                              "Русский", "Português", "Deutsch", "Italiano", "Polski"};
+
+// A list of languages names each language in its own words: the one place another script stays.
+bool InALanguageList(GameObject* o) {
+    for (GameObject* at = o; at; at = at->parent()) {
+        auto* list = at->GetComponent<ui::Dropdown>();
+        if (auto* open = at->GetComponent<ui::DropdownList>()) list = open->owner.get();
+        if (!list || list->options.empty()) continue;
+        bool languages = true;
+        for (const ui::OptionData& option : list->options) languages = languages && kLanguageNames.count(option.text);
+        if (languages) return true;
+    }
+    return false;
+}
+
+// The pause menu still carries fixed three-language labels until its rework reads them from the
+// tables; it is left out of the check until then.
+bool InThePauseMenu(GameObject* o) {
+    for (GameObject* at = o; at; at = at->parent())
+        if (at->name() == "APanel" || at->name() == "APanel(Clone)") return true;
+    return false;
+}
+
+// Every label now shown, interface and world, with where it is.
+std::vector<std::pair<std::string, std::string>> ShownTexts() {
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (GameObject* root : AllRootObjects())
+        root->ForEachInTree(
+            [&](GameObject* o) {
+                if (!o->activeInHierarchy() || InALanguageList(o) || InThePauseMenu(o)) return;
+                if (auto* t = o->GetComponent<ui::Text>(); t && t->isActiveAndEnabled()) shown.emplace_back(o->path(), t->text);
+                if (auto* t = o->GetComponent<ui::WorldText>(); t && t->isActiveAndEnabled())
+                    shown.emplace_back(o->path(), t->text);
+            },
+            false);
+    return shown;
+}
+
+void UseLanguage(LanguageType language) {
+    LanguageManager::instance().settings.currentLanguage = language;
+    LanguageManager::instance().loadText();
+}
+
+}  // namespace
+
+// In English every label of every scene, and of every template copied into one, reads in English
+// (or in numbers and signs); only the language list keeps each language's own name.
+TEST_F(ShippedScenesTest, InEnglishEveryShownTextIsEnglish) {
+    std::map<std::string, std::string> foreign;  // where -> text
+    auto look = [&](const std::string& scene) {
+        for (auto& [where, text] : ShownTexts())
+            if (HasForeignLetters(text)) foreign.emplace(scene + ": " + where, text);
+    };
+    for (const std::string& name : SceneManager::SceneNames()) {
+        PersistManager::ResetForTests();
+        LanguageManager::ResetForTests();
+        UseLanguage(LanguageType::en);
+        ASSERT_NE(SceneManager::LoadSceneNow(name), nullptr) << name;
+        for (int f = 0; f < 300; f += 4) {  // the build log and the intro show for a few frames only
+            Frames(4);
+            look(name);
+        }
+        Time::setTimeScale(1);
+        UIManager::ResetForTests();
+    }
+    ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    GameObject* canvas = GameObject::FindByName("Canvas");
+    for (auto& e : fs::recursive_directory_iterator(fs::path(MIMIC_ASSETS_DIR) / "templates")) {
+        if (e.path().extension() != ".json") continue;
+        auto t = AssetStore::Load<Template>(fs::relative(e.path(), MIMIC_ASSETS_DIR).generic_string());
+        ASSERT_NE(t, nullptr) << e.path();
+        Ref<GameObject> copy(Instantiate(*t, canvas));  // an effect or a skill may go by itself
+        Frames(3);
+        if (auto* list = copy ? copy->GetComponentInChildren<ui::Dropdown>() : nullptr) list->Show();
+        look(e.path().filename().string());
+        if (copy) Destroy(copy.get());
+        Frames(1);
+    }
+    for (auto& [where, text] : foreign) ADD_FAILURE() << where << " shows \"" << text << "\"";
+    LanguageManager::ResetForTests();
+}
+
+// The build log keeps the words it was written with in Chinese; another language reads the same
+// lines from its own tables, and so does the unit of the cool-down bonus.
+TEST_F(ShippedScenesTest, TheBuildLogAndTheCoolDownUnitReadInTheCurrentLanguage) {
+    struct Case {
+        LanguageType language;
+        const char* firstLines;
+        const char* coolDown;
+    };
+    const Case cases[] = {
+        {LanguageType::zh, "\n房间与走廊 生成中…………\n房间与走廊 生成完毕。\n勇者 生成中…………", "0秒"},
+        {LanguageType::en, "\nRooms and corridors generating…\nRooms and corridors done.\nHero generating…", "0s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.language));
+        LanguageManager::ResetForTests();
+        UseLanguage(c.language);
+        ASSERT_NE(SceneManager::LoadSceneNow("Level1"), nullptr);
+        auto* chain = GameObject::FindObjectOfType<GameController>();
+        ASSERT_TRUE(chain && chain->textLog);
+        Frames(12);
+        const std::string log = chain->textLog->text;
+        EXPECT_EQ(log.substr(0, std::string(c.firstLines).size()), c.firstLines) << log;
+        GameObject* unit = GameObject::FindByName("Canvas")->Find("HUD/Property/coolTime");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->GetComponent<ui::Text>()->text, c.coolDown);
+    }
+    LanguageManager::ResetForTests();
+}
+
+namespace {
+
+struct Shown {
+    std::string path;
+    Rect screen;  // pixels from the bottom-left
+    GameObject* object;
+};
+
+bool Under(const GameObject* o, const GameObject* ancestor) {
+    for (const GameObject* at = o; at; at = at->parent())
+        if (at == ancestor) return true;
+    return false;
+}
+
+// What a press can reach on the screen canvases: the interactable controls and the on-screen
+// stick and buttons, under `root` (everything when none). A dropdown's full-screen blocker is
+// no control of its own.
+std::vector<Shown> ControlsOnScreen(GameObject* root) {
+    std::vector<Shown> out;
+    auto visit = [&](GameObject* o) {
+        if (!o->activeInHierarchy() || o->name() == "Blocker") return;
+        bool control = false;
+        for (Component* c : o->GetComponents<Component>()) {
+            if (auto* s = dynamic_cast<ui::Selectable*>(c)) control = control || (s->isActiveAndEnabled() && s->IsInteractable());
+            if (auto* s = dynamic_cast<input::OnScreenControl*>(c)) control = control || s->isActiveAndEnabled();
+        }
+        ui::Canvas* canvas = control ? ui::Canvas::Of(o) : nullptr;
+        if (!canvas || canvas->isWorldSpace()) return;
+        out.push_back({o->path(), canvas->CanvasToScreen(ui::RectTransform::Resolve(o).world()), o});
+    };
+    if (root)
+        root->ForEachInTree(visit, false);
+    else
+        for (GameObject* r : AllRootObjects()) r->ForEachInTree(visit, false);
+    return out;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 1 && h > 1;
+}
+
+bool InAScrollList(const GameObject* o) {
+    for (const GameObject* at = o->parent(); at; at = at->parent())
+        if (at->GetComponent<ui::ScrollRect>()) return true;
+    return false;
+}
+
+// No two controls overlap, and each lies on the screen (a scrolled list's rows may lie beyond).
+void ExpectControlsApartAndOnScreen(const std::vector<Shown>& controls, const std::string& where) {
+    const float w = static_cast<float>(render::ScreenWidth()), h = static_cast<float>(render::ScreenHeight());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Shown& a = controls[i];
+        const Rect& r = a.screen;
+        if (!InAScrollList(a.object)) {
+            EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.width <= w + 1 && r.y + r.height <= h + 1)
+                << where << ": " << a.path << " runs off the screen (" << r.x << ", " << r.y << ", " << r.width << " x "
+                << r.height << ")";
+        }
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Shown& b = controls[j];
+            if (Under(a.object, b.object) || Under(b.object, a.object)) continue;
+            EXPECT_FALSE(Overlap(a.screen, b.screen)) << where << ": " << a.path << " overlaps " << b.path;
+        }
+    }
+}
+
+// The controls a press reaches now: the top panel's when one is open, else all.
+std::vector<Shown> ReachableControls() {
+    UIBase* top = UIManager::instance().getTopUI();
+    return ControlsOnScreen(top ? top->gameObject() : nullptr);
+}
+
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize kScreens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}};
+
+}  // namespace
+
+// At every screen size, in every scene and in every panel, no two controls overlap, each lies on
+// the screen, and an open drop-down list fits on it.
+TEST_F(ShippedScenesTest, NoTwoControlsOverlapAndAllFitOnEveryScreenSize) {
+    for (const ScreenSize& size : kScreens) {
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        render::Shutdown();
+        ASSERT_TRUE(render::Init({true, size.width, size.height, "test"}));
+        for (const std::string& name : SceneManager::SceneNames()) {
+            PersistManager::ResetForTests();
+            UIManager::ResetForTests();
+            Time::setTimeScale(1);
+            ASSERT_NE(SceneManager::LoadSceneNow(name), nullptr) << name;
+            Frames(90);
+            ExpectControlsApartAndOnScreen(ReachableControls(), at + " " + name);
+        }
+        // Each panel over a scene with the HUD, with its drop-down lists open in turn.
+        for (int type = 1; type <= static_cast<int>(UIType::SettingSkillButtonPanel); ++type) {
+            const std::string panel(UITypeName(static_cast<UIType>(type)));
+            PersistManager::ResetForTests();
+            UIManager::ResetForTests();
+            Time::setTimeScale(1);
+            ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+            Frames(5);
+            UIManager::instance().Open(static_cast<UIType>(type));
+            Frames(20);
+            UIBase* top = UIManager::instance().getTopUI();
+            if (!top) continue;  // a panel that needs what Home lacks shows nothing here
+            ExpectControlsApartAndOnScreen(ReachableControls(), at + " " + panel);
+            std::vector<ui::Dropdown*> lists;
+            top->gameObject()->ForEachInTree(
+                [&](GameObject* o) {
+                    if (auto* d = o->GetComponent<ui::Dropdown>()) lists.push_back(d);
+                },
+                false);
+            for (ui::Dropdown* list : lists) {
+                list->Show();
+                Frames(1);
+                if (GameObject* open = list->listObject())
+                    ExpectControlsApartAndOnScreen(ControlsOnScreen(open), at + " " + panel + " list " + list->gameObject()->name());
+                list->Hide();
+                Frames(1);
+            }
+        }
+        // The elder's answers beside the video board and the HUD.
+        PersistManager::ResetForTests();
+        UIManager::ResetForTests();
+        Time::setTimeScale(1);
+        ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+        Frames(5);
+        auto* view = GameObject::FindObjectOfType<DialoguePanel>();
+        auto* runner = GameObject::FindObjectOfType<story::DialogueRunner>();
+        ASSERT_TRUE(view && runner);
+        view->ShowChoices(*runner, {"Story/ShopOffer", "Story/ShopOffer", "Story/ShopOffer"});
+        Frames(10);
+        std::vector<Shown> controls = ReachableControls();
+        EXPECT_GE(std::count_if(controls.begin(), controls.end(),
+                                [](const Shown& s) { return s.path.find("Choices") != std::string::npos; }),
+                  3)
+            << at;
+        ExpectControlsApartAndOnScreen(controls, at + " Home with the elder's answers");
+    }
+}
+
+namespace {
+
+// What the screen canvases draw that hides the world: the controls, and every picture drawn
+// more than faintly that does not fill the screen (a cover, a fade or the cut-scene bars come
+// and go with their moments).
+std::vector<Shown> ScreenCovers() {
+    std::vector<Shown> covers = ControlsOnScreen(nullptr);
+    const float w = static_cast<float>(render::ScreenWidth()), h = static_cast<float>(render::ScreenHeight());
+    for (GameObject* root : AllRootObjects())
+        root->ForEachInTree(
+            [&](GameObject* o) {
+                auto* image = o->GetComponent<ui::Image>();
+                if (!image || !image->isActiveAndEnabled() || image->color.a < 0.3f) return;
+                ui::Canvas* canvas = ui::Canvas::Of(o);
+                if (!canvas || canvas->isWorldSpace()) return;
+                Rect r = canvas->CanvasToScreen(ui::RectTransform::Resolve(o).world());
+                if (r.width >= 0.9f * w || r.height >= 0.9f * h) return;
+                covers.push_back({o->path(), r, o});
+            },
+            false);
+    return covers;
+}
+
+// The object's picture (its sprite's world bounds, else a unit square round it) in screen pixels
+// through the main camera.
+Rect OnScreen(GameObject* o) {
+    Vec2 min{o->position().x - 0.5f, o->position().y - 0.5f}, max{min.x + 1, min.y + 1};
+    if (auto* sprite = o->GetComponentInChildren<SpriteRenderer>()) sprite->WorldBounds(min, max);
+    Camera* camera = Camera::main();
+    const float w = static_cast<float>(render::ScreenWidth()), h = static_cast<float>(render::ScreenHeight());
+    Vec3 low = camera->WorldToViewportPoint({min.x, min.y, 0});
+    Vec3 high = camera->WorldToViewportPoint({max.x, max.y, 0});
+    return {low.x * w, low.y * h, (high.x - low.x) * w, (high.y - low.y) * h};
+}
+
+void ExpectClearOfTheInterface(const std::string& what, GameObject* o, const std::string& where) {
+    const Rect r = OnScreen(o);
+    for (const Shown& cover : ScreenCovers())
+        EXPECT_FALSE(Overlap(r, cover.screen)) << where << ": " << cover.path << " hides " << what << " (at " << r.x
+                                               << ", " << r.y << ", " << r.width << " x " << r.height << " on screen)";
+}
+
+}  // namespace
+
+// What the player must see is clear of the interface at every screen size: in Home the portals,
+// the elder, the keeper and the save point as the hero arrives; in the Arena and the levels the
+// hero, wherever he is pushed, the camera keeping him away from the interface's corners.
+TEST_F(ShippedScenesTest, TheInterfaceHidesNeitherTheHeroNorWhatHeMeets) {
+    for (const ScreenSize& size : kScreens) {
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        render::Shutdown();
+        ASSERT_TRUE(render::Init({true, size.width, size.height, "test"}));
+        PersistManager::ResetForTests();
+        UIManager::ResetForTests();
+        Time::setTimeScale(1);
+        ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+        Frames(90);
+        for (const char* name : {"ExitToLevelSelect", "ExitToArena", "Elder", "ShopKeeper", "SavePoint"}) {
+            GameObject* o = GameObject::FindByName(name);
+            ASSERT_NE(o, nullptr) << name;
+            ExpectClearOfTheInterface(name, o, at + " Home");
+        }
+        ASSERT_NE(GameObject::FindWithTag("Player"), nullptr);
+        ExpectClearOfTheInterface("the hero", GameObject::FindWithTag("Player"), at + " Home");
+        for (const char* scene : {"Arena", "Level1"}) {
+            PersistManager::ResetForTests();
+            UIManager::ResetForTests();
+            Time::setTimeScale(1);
+            ASSERT_NE(SceneManager::LoadSceneNow(scene), nullptr);
+            Frames(240);
+            UIManager::ResetForTests();
+            Time::setTimeScale(1);
+            GameObject* hero = GameObject::FindWithTag("Player");
+            ASSERT_NE(hero, nullptr) << scene;
+            const Vec3 start = hero->position();
+            for (Vec3 push : {Vec3{-6, 4, 0}, Vec3{6, 4, 0}, Vec3{-6, -4, 0}, Vec3{6, -4, 0}}) {
+                hero->setPosition(start + push);
+                Frames(45);
+                ExpectClearOfTheInterface("the hero", hero, at + " " + scene);
+            }
+        }
+    }
+}
+
+// The HUD shows the hero's own health: a scene starts him from his data while the run cache
+// still holds the scene before's last value (full after the health card and a heal); the
+// maximum is the run cache's, where every heal stops. A fall shows 0.
+TEST_F(ShippedScenesTest, TheHudShowsTheHerosOwnHealthOverTheRunsMaximum) {
+    auto& cache = GameData::Cache::PlayCacheManage::Cache();
+    cache.maxHp = 50;
+    cache.hp = 50;
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    Frames(3);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    auto* actor = hero->GetComponent<AbstractrActor>();
+    ASSERT_TRUE(actor && actor->DataHolder());
+    const int start = actor->DataHolder()->BaseData().HP;
+    ASSERT_LT(start, 50) << "the hero starts the scene below the run's maximum";
+    GameObject* label = GameObject::FindByName("Canvas")->Find("HUD/HP/HPBar/Text");
+    ASSERT_NE(label, nullptr);
+    auto shown = [&] {
+        Frames(1);
+        return label->GetComponent<ui::Text>()->text;
+    };
+    EXPECT_EQ(shown(), std::to_string(start) + "/50");
+    actor->Damage(nullptr, 7, 0);
+    EXPECT_EQ(shown(), std::to_string(start - 7) + "/50");
+    EXPECT_EQ(cache.hp, start - 7);
+    actor->Damage(nullptr, 999, 0);
+    EXPECT_EQ(shown(), "0/50") << "the death panel shows the fall";
+    GameData::Cache::PlayCacheManage::ClearCache();
+}
+
+// The experience bar's target is the one the scene's next level-up uses, whatever the level the
+// hero brings: one point short opens nothing, the last point opens the cards.
+TEST_F(ShippedScenesTest, TheHudsExperienceTargetIsTheNextLevelUpsOwn) {
+    for (const char* scene : {"Home", "Arena"}) {
+        SCOPED_TRACE(scene);
+        GameData::Cache::PlayCacheManage::ClearCache();
+        UIManager::ResetForTests();
+        Time::setTimeScale(1);
+        GameData::Cache::PlayCacheManage::Cache().level = 3;
+        ASSERT_NE(SceneManager::LoadSceneNow(scene), nullptr);
+        Frames(3);
+        auto* levels = GameObject::FindObjectOfType<Combat::PlayerLevel::PlayerLevelManager>();
+        ASSERT_NE(levels, nullptr);
+        const int target = levels->nextExp;
+        GameObject* label = GameObject::FindByName("Canvas")->Find("HUD/Exp/ExpBar/Text");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<ui::Text>()->text, "0/" + std::to_string(target));
+        UIManager::ResetForTests();
+        levels->ExpUp(target - 1);
+        EXPECT_EQ(UIManager::instance().getTopUI(), nullptr);
+        levels->ExpUp(1);
+        ASSERT_NE(UIManager::instance().getTopUI(), nullptr);
+        EXPECT_EQ(UIManager::instance().getTopUI()->gameObject()->name(), "LevelUpSelectUI");
+    }
+    GameData::Cache::PlayCacheManage::ClearCache();
+}
