@@ -777,21 +777,13 @@ bool InALanguageList(GameObject* o) {
     return false;
 }
 
-// The pause menu still carries fixed three-language labels until its rework reads them from the
-// tables; it is left out of the check until then.
-bool InThePauseMenu(GameObject* o) {
-    for (GameObject* at = o; at; at = at->parent())
-        if (at->name() == "APanel" || at->name() == "APanel(Clone)") return true;
-    return false;
-}
-
 // Every label now shown, interface and world, with where it is.
 std::vector<std::pair<std::string, std::string>> ShownTexts() {
     std::vector<std::pair<std::string, std::string>> shown;
     for (GameObject* root : AllRootObjects())
         root->ForEachInTree(
             [&](GameObject* o) {
-                if (!o->activeInHierarchy() || InALanguageList(o) || InThePauseMenu(o)) return;
+                if (!o->activeInHierarchy() || InALanguageList(o)) return;
                 if (auto* t = o->GetComponent<ui::Text>(); t && t->isActiveAndEnabled()) shown.emplace_back(o->path(), t->text);
                 if (auto* t = o->GetComponent<ui::WorldText>(); t && t->isActiveAndEnabled())
                     shown.emplace_back(o->path(), t->text);
