@@ -1,6 +1,7 @@
 #pragma once
 // A clean world per test: no scenes, no routines, time at zero, a scratch data folder, a seeded source.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,12 +18,27 @@
 
 namespace testing_support {
 
+// The scratch folders of this test process: runs of the same test side by side (ctest -j, two
+// checkouts) never share one, and the process takes its own away when it ends.
+inline const std::filesystem::path& ScratchRoot() {
+    struct Root {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / "mimic-tests" / std::to_string(::getpid());
+        ~Root() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Root root;
+    return root.path;
+}
+
 inline std::filesystem::path ScratchDir(const std::string& tag) {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + tag;
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir = std::filesystem::temp_directory_path() / "mimic-tests" / name;
+    auto dir = ScratchRoot() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
