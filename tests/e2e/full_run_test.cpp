@@ -6,6 +6,7 @@
 // folder under the system's temporary folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -100,7 +101,25 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
 
     // 8. Through the opened exit, home to the elder, the trial delivered for its reward.
     const int money = r.Money();
-    // Below the exit first: the pillars stand beside it.
+    // Where the fight ended decides the way: out of the walled nook first (its mouth is the one cell
+    // at its right), then straight down below the pillars' row, along it to the middle, and up
+    // between the pillars to the exit.
+    auto walk = [&](Vec2 leg) {
+        return r.Until("ArenaWay", 60 * 10, [&] {
+            if (r.frame() % 5 == 0) r.WalkTo(leg);
+            const Vec3 at = r.Hero() ? r.Hero()->position() : Vec3{};
+            return std::abs(at.x - leg.x) < 0.3f && std::abs(at.y - leg.y) < 0.3f;
+        });
+    };
+    auto hero = [&] { return r.Hero() ? r.Hero()->position() : Vec3{}; };
+    if (hero().x > 13.5f && hero().y > 5.5f) {
+        if (hero().x < 17 && hero().y > 6.5f) {
+            ASSERT_TRUE(walk({17.5f, 7.5f}));
+        }
+        ASSERT_TRUE(walk({17.5f, 5}));
+    }
+    ASSERT_TRUE(walk({std::clamp(hero().x, 1.0f, 17.0f), 3.5f}));
+    ASSERT_TRUE(walk({9, 3.5f}));
     ASSERT_TRUE(r.Until("ArenaExit", 60 * 20, [&] {
         if (r.frame() % 5 == 0) r.WalkTo({9, 6});
         const Vec3 at = r.Hero() ? r.Hero()->position() : Vec3{};

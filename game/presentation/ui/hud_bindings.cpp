@@ -214,7 +214,10 @@ void UIBindGeneratorLastTime::Start() { Invoke("SetEnable", 0.1f); }
 void UIBindGeneratorLastTime::SetEnable() { enable = true; }
 void UIBindGeneratorLastTime::Update() {
     if (!enable || !MonsterContinueGenerator::instance) return;
-    WriteLabel(text.get(), UI::BindData::TwoDigitSeconds(MonsterContinueGenerator::instance->GetLastTime()));
+    // An idle wave (not yet started, or over) shows no clock: "00" before the fight reads as a
+    // fight already lost, and after it the label would sit over the opened exit.
+    const float left = MonsterContinueGenerator::instance->GetLastTime();
+    WriteLabel(text.get(), left > 0 ? UI::BindData::TwoDigitSeconds(left) : std::string());
 }
 
 // ---- avatar

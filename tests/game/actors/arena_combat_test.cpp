@@ -93,6 +93,8 @@ protected:
             }
             node = hero;
         }
+        // The Arena's trial has no caster of its own: the shipped one stands where it would.
+        doc["objects"].push_back({{"template", "templates/Caster.json"}, {"position", {11, 8, 0}}});
         ASSERT_EQ(BuildSceneContents(scene_, doc, "scenes/Arena.json"), 0);
     }
     void TearDown() override {

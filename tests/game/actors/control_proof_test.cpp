@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_store.h"
+#include "engine/assets/template.h"
 #include "engine/core/lifecycle.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/input/on_screen_stick.h"
@@ -133,6 +136,18 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
     GameObject* heroObject = GameObject::FindWithTag("Player");
     ASSERT_NE(heroObject, nullptr);
     auto* hero = heroObject->GetComponent<Actor>();
+    // The caster and the boss fight in the levels, not in the Arena's trial: the shipped ones come in
+    // here with their watchers.
+    for (auto [name, at] : {std::pair{"Caster", Vec3{11, 8, 0}}, std::pair{"Boss", Vec3{15.5f, 1, 0}}}) {
+        if (GameObject::FindByName(name)) continue;
+        GameObject* monster = Instantiate(*AssetStore::Load<Template>(std::string("templates/") + name + ".json"), at);
+        monster->setName(name);
+        GameObject* watcher = Instantiate(*AssetStore::Load<Template>("templates/WatchByDis.json"), Vec3{});
+        watcher->setName(std::string("WatchByDis-") + name);
+        auto* watch = watcher->GetComponent<ActiveAIByDistance>();
+        watch->target.reset(monster);
+        watch->distance = 14;
+    }
     // Switched off as a level's generator leaves them: the watchers wake every one.
     std::vector<GameObject*> monsters;
     for (const char* name : {"Slime", "Caster", "Toad", "Bat", "Boss"}) {

@@ -206,10 +206,13 @@ TEST_F(HudTest, WaveTimeWaitsATenthOfASecondAndNeedsAWave) {
     Frames(5);
     EXPECT_EQ(later->text->text, "editor") << "not written in the first 0.1 s";
     Frames(3);
-    EXPECT_EQ(later->text->text, "00");
+    EXPECT_EQ(later->text->text, "") << "an idle wave shows no clock";
     wave->_lastTime = 59.6f;
     Frames(1);
     EXPECT_EQ(later->text->text, "60");
+    wave->EndGenerator();
+    Frames(1);
+    EXPECT_EQ(later->text->text, "") << "nor does a wave that is over";
 }
 
 TEST_F(HudTest, TrailingBarRunsOneTweenAndCatchesUp) {
