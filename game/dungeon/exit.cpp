@@ -83,6 +83,12 @@ void Exit::ExitScene() {
         ExitAction();
         return;
     }
+    // A level's build chain switches its cover off once it has faded away: it is switched back on,
+    // clear, so the fade to black shows.
+    if (!_cover->enabled()) {
+        _cover->color.a = 0;
+        _cover->setEnabled(true);
+    }
     engine::Ref<Exit> self(this);
     engine::tween::FadeTo(_cover.get(), 1, 0.5f).OnComplete([self] {
         if (self) self->ExitAction();

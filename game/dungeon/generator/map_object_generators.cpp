@@ -153,9 +153,22 @@ void PrefabGenerator::Generator() {
     BFSMapGenerator* map = Map();
     if (!map || !map->Floors() || !_floorMap || _prefabs.empty()) return;
     MapVisualizer* walls = map->_wallVisualizer.get();
+    // A breakable is a solid body: one in a corridor (of either direction), in a corridor's mouth, in
+    // a passage narrower than five cells or against a wall would block a way that monsters cannot
+    // clear. Only open floor receives one: its eight neighbours and the cells two away along each
+    // axis are floor without a wall, so two cells stay free on either side of it.
+    auto free = [&](int x, int y) {
+        const engine::Vec3i n{x, y, 0};
+        return _floorMap->HasTile(n) && !(walls && walls->HasTile(n));
+    };
+    auto open = [&](const engine::Vec2i& c) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (!free(c.x + dx, c.y + dy)) return false;
+        return free(c.x + 2, c.y) && free(c.x - 2, c.y) && free(c.x, c.y + 2) && free(c.x, c.y - 2);
+    };
     for (const engine::Vec2i& c : *map->Floors()) {
-        if (!_floorMap->HasTile({c.x, c.y, 0})) continue;
-        if (walls && walls->HasTile({c.x + 1, c.y, 0}) && walls->HasTile({c.x - 1, c.y, 0})) continue;
+        if (!open(c)) continue;
         if (engine::Random::Range(0, _denominator) >= _percent) continue;
         const auto& prefab = _prefabs[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_prefabs.size())))];
         if (prefab) engine::Instantiate(*prefab, {c.x + 0.5f, c.y + 0.5f, 0}, 0, _floorMap->gameObject());

@@ -106,7 +106,14 @@ engine::Routine LevelController::LoadLevel(std::string level) {
         _hud->SetActive(true);
     else
         engine::Log::Warning("LevelController on " + gameObject()->path() + ": the level has no \"HUD\" to show");
-    if (auto* display = engine::GameObject::FindObjectOfType<CameraBindRT>(true)) display->Show();
+    // The select scene is still unloading here and holds a display of its own: the level's is the
+    // one to switch on.
+    engine::Scene* levelScene = engine::SceneManager::GetSceneByName(level);
+    for (CameraBindRT* display : engine::GameObject::FindObjectsOfType<CameraBindRT>(true))
+        if (display->gameObject()->scene() == levelScene) {
+            display->Show();
+            break;
+        }
 }
 
 void LevelController::OnLevelActivated(const std::string& level) {

@@ -85,6 +85,20 @@ TEST_F(ExitsTest, ContactExitFadesThenSavesTheSpawnPointAndLoads) {
     EXPECT_EQ(PersistManager::instance().gameData.toPosName, "FromLevel");
 }
 
+TEST_F(ExitsTest, ExitFadesACoverThatWasSwitchedOff) {
+    // A level's chain switches its cover off once the level shows; leaving still fades to black.
+    ui::Image* cover = nullptr;
+    Exit* exit = MakeExit(false, &cover);
+    cover->setEnabled(false);
+    Enter(exit, heroCollider_);
+    Frames(15);
+    EXPECT_TRUE(cover->enabled());
+    EXPECT_GT(cover->color.a, 0.2f);
+    EXPECT_LT(cover->color.a, 1.0f);
+    Frames(20);
+    EXPECT_EQ(ActiveScene(), "Next");
+}
+
 TEST_F(ExitsTest, PushKeyExitDebouncesEveryPress) {
     Exit* exit = MakeExit(true);
     GameObject* hint = exit->gameObject()->Find("Hint");

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/enemy.h"
+#include "game/dungeon/exit.h"
 #include "game/dungeon/generator/map_generator.h"
 #include "game/dungeon/level/game_controller.h"
 #include "game/dungeon/level/level_controller.h"
@@ -156,9 +157,13 @@ protected:
                 "levelSettings": "data/levels/Levels.json", "levelTemplate": "templates/Icon.json",
                 "progressIcon": 2, "iconOffset": 50, "slider": 3, "endScene": "End"}}]},
             {"id": 2, "name": "Marker", "active": false},
-            {"id": 3, "name": "Bar", "components": [{"type": "Slider"}]}]})");
+            {"id": 3, "name": "Bar", "components": [{"type": "Slider"}]},
+            {"id": 4, "name": "SelectCamera", "components": [{"type": "CameraBindRT", "fields": {"screenRenderer": 6}}]},
+            {"id": 5, "name": "SelectScreen", "active": false, "components": [{"type": "RectTransform", "id": 6}]}]})");
         WriteData("scenes/LevelA.json", R"({"objects": [
             {"id": 1, "name": "HUD"},
+            {"id": 4, "name": "LevelCamera", "components": [{"type": "CameraBindRT", "fields": {"screenRenderer": 6}}]},
+            {"id": 5, "name": "LevelScreen", "active": false, "components": [{"type": "RectTransform", "id": 6}]},
             {"id": 2, "name": "Generators", "components": [{"type": "GameController", "fields": {"generators": [3]}}]},
             {"id": 3, "name": "Rooms", "components": [{"type": "RecordingStep", "fields": {"stepName": "Rooms", "make": "templates/Icon.json"}}]}]})");
         WriteData("scenes/LevelB.json", R"({"objects": [{"id": 1, "name": "HUD"}]})");
@@ -194,6 +199,10 @@ TEST_F(LevelSelectTest, ClearedCountPicksTheLevelOrTheEnd) {
             GameObject* made = GameObject::FindByName("Icon(Clone)");
             ASSERT_NE(made, nullptr);
             EXPECT_EQ(made->scene()->name(), "LevelA");
+            // The level's screen display is the one switched on, not the unloading select scene's.
+            bool levelScreen = false;
+            for (GameObject* root : AllRootObjects()) levelScreen = levelScreen || (root->name() == "LevelScreen" && root->activeSelf());
+            EXPECT_TRUE(levelScreen);
         }
     }
 }
@@ -263,8 +272,20 @@ TEST_F(ShippedLevelRoadTest, SelectLoadsLevelOneAndUnloadsItself) {
     const Vec3 h = hero->position();
     EXPECT_TRUE(h.x >= first.xMin() && h.x <= first.xMax() && h.y >= first.yMin() && h.y <= first.yMax());
     EXPECT_EQ(GameObject::FindByName("BossTrigger(Clone)")->position(), last.center());
-    EXPECT_EQ(GameObject::FindByName("Cover")->GetComponent<ui::Image>()->enabled(), false);
+    auto* cover = GameObject::FindByName("Cover")->GetComponent<ui::Image>();
+    EXPECT_EQ(cover->enabled(), false);
     EXPECT_TRUE(GameObject::FindByName("Canvas/HUD")->activeSelf());
+    // The boss room's way out fades to black all the same.
+    Exit* exit = nullptr;
+    for (Exit* e : GameObject::FindObjectsOfType<Exit>(true))
+        if (e->toSceneName == "LevelSelect") exit = e;
+    ASSERT_NE(exit, nullptr);
+    exit->gameObject()->SetActive(true);
+    Frames(3);
+    exit->ExitScene();
+    Frames(15);
+    EXPECT_TRUE(cover->enabled());
+    EXPECT_GT(cover->color.a, 0.2f);
 }
 
 TEST_F(ShippedLevelRoadTest, TheBossRoomLocksOnEntryAndOpensAnExitWhenTheBossFalls) {

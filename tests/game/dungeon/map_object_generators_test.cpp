@@ -139,22 +139,35 @@ TEST_F(MapObjectsTest, DecorationPercentPaintsNoneOrEveryFloorCell) {
     }
 }
 
-TEST_F(MapObjectsTest, ScatterSkipsCellsSqueezedBetweenWalls) {
+TEST_F(MapObjectsTest, ScatterLeavesCorridorsTheirMouthsAndPassagesClear) {
     map->Generator();
     auto* step = Step<PrefabGenerator>();
     step->_floorMap.reset(floor->tilemap());
     step->_prefabs = {thing};
     step->_percent = 100;
     step->Generator();
-    int squeezed = 0, open = 0;
+    auto free = [&](int x, int y) { return floor->HasTile({x, y, 0}) && !walls->HasTile({x, y, 0}); };
+    int open = 0, vertical = 0, horizontal = 0;
     for (Vec2i c : *map->Floors()) {
-        bool between = walls->HasTile({c.x + 1, c.y, 0}) && walls->HasTile({c.x - 1, c.y, 0});
-        (between ? squeezed : open) += 1;
+        vertical += walls->HasTile({c.x + 1, c.y, 0}) && walls->HasTile({c.x - 1, c.y, 0});
+        horizontal += walls->HasTile({c.x, c.y + 1, 0}) && walls->HasTile({c.x, c.y - 1, 0});
+        bool all = free(c.x + 2, c.y) && free(c.x - 2, c.y) && free(c.x, c.y + 2) && free(c.x, c.y - 2);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) all = all && free(c.x + dx, c.y + dy);
+        open += all;
     }
-    ASSERT_GT(squeezed, 0) << "the seeded map has one-cell vertical corridors";
+    ASSERT_GT(vertical, 0) << "the seeded map has one-cell vertical corridors";
+    ASSERT_GT(horizontal, 0) << "and horizontal ones";
     EXPECT_EQ(floor->gameObject()->childCount(), open);
-    const Vec3 first = floor->gameObject()->GetChild(0)->position();
-    EXPECT_EQ(first.x - std::floor(first.x), 0.5f);
+    for (const auto& child : floor->gameObject()->children()) {
+        const Vec3 p = child->position();
+        EXPECT_EQ(p.x - std::floor(p.x), 0.5f);
+        const Vec2i c{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+        for (int d = -2; d <= 2; ++d) {
+            ASSERT_TRUE(free(c.x + d, c.y) && free(c.x, c.y + d)) << "in a narrow passage at " << c.x << "," << c.y;
+            ASSERT_TRUE(free(c.x + d / 2, c.y + 1) && free(c.x + d / 2, c.y - 1)) << "against a wall at " << c.x << "," << c.y;
+        }
+    }
 }
 
 TEST(EnemyHealthFactor, TruncatesButNeverLeavesAMonsterBornDead) {
