@@ -35,6 +35,7 @@
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/die_trigger.h"
+#include "game/actors/enemy.h"
 #include "game/actors/input_handler.h"
 #include "game/story/quest_so.h"
 #include "engine/assets/asset_store.h"
@@ -332,6 +333,30 @@ TEST_F(ShippedScenesTest, HomePlaysItsIntroOncePerSave) {
     ExpectNoErrors(log, "Home");
 }
 
+TEST_F(ShippedScenesTest, TheElderSpeaksHisLineWhenTheHeroComesNear) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    Frames(5);
+    if (StoryManager::instance && StoryManager::instance->isShowing) StoryManager::instance->SkipShow();
+    Frames(5);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* elder = GameObject::FindByName("Elder");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(elder, nullptr);
+    auto bubble = [&]() -> ui::Text* {
+        GameObject* b = FindUnder(elder, "Bubble(Clone)");
+        return b ? b->GetComponentInChildren<ui::Text>() : nullptr;
+    };
+    hero->setPosition({2, 2, 0});  // far off: nothing said
+    Frames(10);
+    EXPECT_EQ(bubble(), nullptr);
+    hero->setPosition({elder->position().x, elder->position().y - 2.4f, 0});
+    Frames(10);
+    ASSERT_NE(bubble(), nullptr) << "the elder greets the hero coming near";
+    EXPECT_EQ(bubble()->text, LanguageManager::instance().getTextByFullPath("Dialogue/ElderBye"));
+    ExpectNoErrors(log, "Home");
+}
+
 TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     LogCapture log;
     ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
@@ -353,10 +378,38 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
             if (UIManager::instance().getTopUI()) UIManager::instance().closeAll();
         }
     };
+    // A first trial: no boss, a handful of small monsters waiting.
+    int waiting = 0;
+    for (Enemy* e : GameObject::FindObjectsOfType<Enemy>()) {
+        EXPECT_NE(e->gameObject()->name().rfind("Boss", 0), 0u) << "the boss fights in the levels";
+        ++waiting;
+    }
+    EXPECT_LE(waiting, 3);
+    // The clock shows only while the wave runs.
+    ui::Text* clock = FindUnder(GameObject::FindByName("Canvas/HUD"), "WaveTime")->GetComponent<ui::Text>();
+    auto logged = [&](const std::string& text) {
+        return std::any_of(log.lines().begin(), log.lines().end(), [&](const auto& l) { return l.text == text; });
+    };
+    run(30);
+    EXPECT_EQ(clock->text, "") << "no \"00\" before the wave starts";
+    EXPECT_FALSE(logged("Start G Mode"));
     run(60 * 20);
     EXPECT_FALSE(exit->activeSelf()) << "the wave still runs";
+    EXPECT_TRUE(logged("Start G Mode"));
+    EXPECT_FALSE(clock->text.empty());
     run(60 * 14);
     EXPECT_TRUE(exit->activeSelf()) << "the wave's end shows the exit";
+    EXPECT_TRUE(logged("End G Mode"));
+    EXPECT_EQ(clock->text, "") << "the clock is gone and covers nothing";
+    // The win ends the fight: no monster is left to act, now or later.
+    EXPECT_TRUE(GameObject::FindObjectsOfType<Enemy>(true).empty());
+    const int health = hero->DataHolder()->BaseData().HP;
+    for (int i = 0; i < 60 * 5; ++i) {
+        Frames(1);
+        if (UIManager::instance().getTopUI()) UIManager::instance().closeAll();
+    }
+    EXPECT_TRUE(GameObject::FindObjectsOfType<Enemy>(true).empty());
+    EXPECT_EQ(hero->DataHolder()->BaseData().HP, health) << "nothing hurts the hero after the win";
     ExpectNoErrors(log, "Arena");
 }
 
@@ -686,9 +739,7 @@ TEST_F(ShippedScenesTest, AFallenSlimeCountsForTheSlimeHuntOnceItIsAccepted) {
     EXPECT_EQ(hunt->questDefine.reward, 30);
     auto& book = PersistManager::instance().gameData.questDataHolder;
     book.AddQuest(hunt->questDefine);
-    GameObject* slime = nullptr;
-    for (GameObject* o : AllRootObjects())
-        if (o->name().rfind("Slime", 0) == 0) slime = o;
+    GameObject* slime = GameObject::FindByName("Slime");
     ASSERT_NE(slime, nullptr);
     auto* dies = slime->GetComponent<Combat::DieTrigger>();  // the slime's death hook
     for (int i = 0; i < 4; ++i) dies->Trigger();

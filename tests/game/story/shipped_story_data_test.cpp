@@ -101,4 +101,55 @@ TEST_F(ShippedStoryData, ElderIntroFollowsCheckMoneyAndGivesTheQuest) {
     PersistManager::ResetForTests();
 }
 
+// Once the arena trial is done, the elder offers the slime hunt, waits for it, pays for it and,
+// the hunt being repeatable, offers it again.
+TEST_F(ShippedStoryData, ElderOffersTheSlimeHuntOnceTheTrialIsDone) {
+    using GameData::Persistent::PersistManager;
+    PersistManager::ResetForTests();
+    auto trial = engine::AssetStore::Load<QuestSO>("data/quests/ArenaTrial.json");
+    auto hunt = engine::AssetStore::Load<QuestSO>("data/quests/SlimeHunt.json");
+    auto& book = PersistManager::instance().gameData.questDataHolder;
+    auto* view = engine::World::CreateGameObject("View")->AddComponent<LineLog>();
+    engine::GameObject* money = engine::World::CreateGameObject("Money");
+    money->AddComponent<GameData::Persistent::PersistentMoneyController>();
+    engine::GameObject* quest = engine::World::CreateGameObject("Quest");
+    quest->AddComponent<QuestController>()->questSO = trial;
+    engine::GameObject* hunting = engine::World::CreateGameObject("HuntQuest");
+    auto* huntQuest = hunting->AddComponent<QuestController>();
+    huntQuest->questSO = hunt;
+    auto* runner = engine::World::CreateGameObject("Elder")->AddComponent<engine::story::DialogueRunner>();
+    runner->graph = engine::AssetStore::Load<engine::story::DialogueGraph>("dialogues/Elder.json");
+    runner->bindings = {{"Quest", quest}, {"Money", money}, {"Hunt", hunting}};
+    auto talk = [&](int choice) {
+        view->lines.clear();
+        runner->StartDialogue();
+        for (int i = 0; i < 4 && runner->isRunning(); ++i) {
+            if (!view->lines.empty() && view->lines.back() == "?")
+                runner->Choose(choice);
+            else
+                runner->Continue();
+        }
+        return view->lines;
+    };
+    using Lines = std::vector<std::string>;
+    book.AddQuest(trial->questDefine);
+    EXPECT_EQ(talk(0), (Lines{"Story/ElderWait"})) << "the trial first";
+    EXPECT_FALSE(huntQuest->CheckHasTask());
+    book.PushProgress(trial->questDefine, "ArenaWin", 1);
+    book.Deliver(trial->questDefine);
+    EXPECT_EQ(talk(1), (Lines{"Story/HuntOffer", "?", "Story/ElderBye"})) << "later: nothing taken";
+    EXPECT_FALSE(huntQuest->CheckHasTask());
+    EXPECT_EQ(talk(0), (Lines{"Story/HuntOffer", "?", "Story/HuntThanks"}));
+    EXPECT_TRUE(huntQuest->CheckHasWaitTask());
+    EXPECT_EQ(talk(0), (Lines{"Story/HuntWait"}));
+    for (int i = 0; i < 5; ++i) huntQuest->PushOneProgress("Slime");
+    const int before = PersistManager::instance().gameData.playerData.money;
+    EXPECT_EQ(talk(0), (Lines{"Story/HuntReward"}));
+    EXPECT_TRUE(huntQuest->CheckHasCompleteTask());
+    EXPECT_EQ(PersistManager::instance().gameData.playerData.money, before + 30);
+    EXPECT_EQ(talk(0), (Lines{"Story/HuntOffer", "?", "Story/HuntThanks"})) << "the hunt comes round again";
+    EXPECT_TRUE(huntQuest->CheckHasWaitTask());
+    PersistManager::ResetForTests();
+}
+
 }  // namespace
