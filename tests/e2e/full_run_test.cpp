@@ -135,7 +135,9 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     EXPECT_EQ(r.Money(), money + 50);
     EXPECT_EQ(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0) << "a completed trial leaves the list";
 
-    // 9. West to the level select; each level it loads is driven to its boss and exit.
+    // 9. West to the level select; each level it loads is driven to its boss and exit. The levels'
+    // maps come from the run's seed, whatever the fights before drew.
+    r.Reseed();
     r.Play("ToLevelSelect");
     ASSERT_TRUE(r.Until("ToLevelSelect", 900, [&] { return r.Scene() == "LevelSelect" || r.Scene() == "Level1"; }));
     for (const std::string level : {"Level1", "Level2", "Level3"}) {

@@ -51,6 +51,8 @@ void ResetProcessWide() {
 }
 }  // namespace
 
+void GameRun::Reseed() const { Random::Seed(seed_); }
+
 void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
     Loop::ResetWorld();
     AssetStore::ClearCache();
@@ -60,6 +62,7 @@ void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
     ResetProcessWide();
     // $MIMIC_E2E_SEED plays other maps.
     if (const char* other = std::getenv("MIMIC_E2E_SEED"); other && *other) seed = static_cast<unsigned>(std::strtoul(other, nullptr, 10));
+    seed_ = seed;
     Random::Seed(seed);
     Log::SetStderrLevel(LogLevel::Warning);
     log_ = std::make_unique<LogCapture>();

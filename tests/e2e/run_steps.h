@@ -20,6 +20,9 @@ namespace e2e {
 class GameRun {
 public:
     void Begin(const std::filesystem::path& persistent, unsigned seed = 8);
+    // Seeds the shared random source again with the run's seed, so what follows (the generated
+    // levels) does not hang on every draw the hand-built scenes made before.
+    void Reseed() const;
     void End();
 
     // Steps frames until `done` holds (checked before each frame); false, with a test failure
@@ -70,6 +73,7 @@ public:
 private:
     std::unique_ptr<engine::LogCapture> log_;
     std::filesystem::path shots_;
+    unsigned seed_ = 8;
     int frame_ = 0;
     bool attackHeld_ = false;
     bool submitHeld_ = false;

@@ -15,6 +15,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "game/actors/actor.h"
+#include "game/actors/enemy.h"
+#include "engine/core/lifecycle.h"
 #include "game/actors/ai/ai_input_handler.h"
 #include "game/actors/combat/imitate.h"
 #include "game/actors/combat/play_cache_manage.h"
@@ -115,6 +117,10 @@ TEST_F(ImitateProofTest, TheCatcherTakesTheToadsFormQSwitchesAndHomeKeepsIt) {
     GameObject* toad = GameObject::FindByName("Toad(Clone)");
     if (!toad) toad = GameObject::FindByName("Toad");
     ASSERT_NE(toad, nullptr);
+    // The toad alone: the wave stays shut and the other monsters go, so the catcher meets the toad.
+    if (GameObject* wave = GameObject::FindByName("Wave")) wave->SetActive(false);
+    for (Enemy* e : GameObject::FindObjectsOfType<Enemy>(true))
+        if (e->gameObject() != toad) engine::Destroy(e->gameObject());
     const auto heroAnimations = hero->GetComponent<Animator>()->GetController();
     const auto toadAnimations = toad->GetComponent<Animator>()->GetController();
     std::vector<std::shared_ptr<SkillDefine>> toadSkills, ownSkills;
