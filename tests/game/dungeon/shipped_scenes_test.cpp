@@ -1200,3 +1200,24 @@ TEST_F(ShippedScenesTest, TheHudsExperienceTargetIsTheNextLevelUpsOwn) {
     }
     GameData::Cache::PlayCacheManage::ClearCache();
 }
+
+namespace {
+void CollectPanelSprites(const Json& j, const std::string& file, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (j.value("type", std::string()) == "SpriteRenderer" && j.contains("fields") &&
+            j["fields"].value("sprite", std::string()).find("#ui_panel_") != std::string::npos)
+            out.push_back(file + ": " + j["fields"]["sprite"].get<std::string>());
+        for (auto& v : j) CollectPanelSprites(v, file, out);
+    } else if (j.is_array()) {
+        for (auto& v : j) CollectPanelSprites(v, file, out);
+    }
+}
+}  // namespace
+
+// A panel's frame belongs to the interface: drawn in the world (as a prompt over the shop keeper
+// once was) it is an empty square over whoever stands there.
+TEST_F(ShippedScenesTest, NoWorldPictureIsAnInterfacePanelFrame) {
+    std::vector<std::string> found;
+    for (auto& [file, j] : AssetJson({"scenes", "templates"})) CollectPanelSprites(j, file, found);
+    for (const std::string& where : found) ADD_FAILURE() << where;
+}
