@@ -140,6 +140,6 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
     return inside;
 }
 
-MIMIC_REGISTER(Collider2D) { type.field("isTrigger", &Collider2D::isTrigger).field("offset", &Collider2D::offset); }
+MIMIC_REGISTER(Collider2D) { type.field("isTrigger", &Collider2D::isTrigger).field("offset", &Collider2D::offset).field("friction", &Collider2D::friction); }
 
 }  // namespace engine

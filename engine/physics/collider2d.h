@@ -36,6 +36,7 @@ struct ColliderBinding {
     std::vector<LocalShape> shapes;
     bool trigger = false;
     int layer = 0;
+    float friction = 0;
 };
 }  // namespace detail
 
@@ -43,6 +44,9 @@ class Collider2D : public Component {
 public:
     bool isTrigger = false;
     Vec2 offset;
+    // A solid pair's friction is the geometric mean of its two sides', so 0 on either side lets
+    // a body slide freely along walls and round corners (the actors' bodies are so).
+    float friction = 0.4f;
 
     ~Collider2D() override;
 

@@ -16,8 +16,7 @@
 
 namespace engine {
 namespace {
-// The defaults of a new physics material: some friction, no bounce.
-constexpr float kFriction = 0.4f;
+// No bounce; the friction is each collider's own.
 constexpr float kRestitution = 0;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -241,11 +240,12 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     scratch_.clear();
     c->CollectShapes(scratch_);
     bool same = bd.body == body && bd.toBody == toBody && bd.trigger == c->isTrigger && bd.layer == o->layer() &&
-                bd.shapes == scratch_;
+                bd.friction == c->friction && bd.shapes == scratch_;
     if (!same) {
         bd.toBody = toBody;
         bd.trigger = c->isTrigger;
         bd.layer = o->layer();
+        bd.friction = c->friction;
         bd.shapes = scratch_;
         Rebuild(c, body);
     }
@@ -261,7 +261,7 @@ void PhysicsSystem::Rebuild(Collider2D* c, b2Body* body) {
         b2FixtureDef def;
         def.shape = &AsShape(shape);
         def.density = 1;
-        def.friction = kFriction;
+        def.friction = std::max(bd.friction, 0.0f);
         def.restitution = kRestitution;
         def.isSensor = bd.trigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(c);

@@ -54,10 +54,14 @@ void AppendShapes(const LocalShape& s, const Affine2& m, std::vector<BuiltShape>
             }
             AppendCircle(center + along * half, radius, out);
             AppendCircle(center - along * half, radius, out);
-            if (s.vertical)
-                AppendBox(radius, half, center, angle, out);
-            else
-                AppendBox(half, radius, center, angle, out);
+            // Box2D wraps a polygon in a skin of b2_polygonRadius that a circle has not: the
+            // straight part goes without, so it lies flush with the round ends and a corner
+            // sliding round an end never catches on the seam.
+            b2PolygonShape side;
+            if (MakeBox(s.vertical ? radius : half, s.vertical ? half : radius, center, angle, side)) {
+                side.m_radius = 0;
+                out.emplace_back(side);
+            }
             break;
         }
     }

@@ -221,3 +221,48 @@ TEST_F(BodiesTest, CapsuleAndCircleClosestPoints) {
         EXPECT_NEAR(p.y, k.expected.y, 1e-3) << k.c->name();
     }
 }
+
+// A body driven along a one-wide passage from 0.3 off its centre line, its velocity set anew each
+// step as an actor's run does: a frictionless rounded body slides round the mouth's corner into
+// it (also where the corner runs from a round end onto a straight side); a box, or a rounded body
+// whose friction holds it on the corner, stops at the mouth.
+TEST_F(BodiesTest, ARoundedFrictionlessBodySlidesRoundACornerIntoAPassage) {
+    struct Case {
+        Vec2 size;  // a horizontal capsule's, or the box's
+        bool up;    // along the passage: up, else right
+        bool rounded;
+        float friction;
+        bool getsIn;
+    };
+    const Case cases[] = {
+        {{0.8f, 0.56f}, true, true, 0, true},     {{0.6f, 0.45f}, false, true, 0, true},
+        {{0.8f, 0.56f}, true, false, 0, false},   {{0.6f, 0.45f}, false, false, 0, false},
+        {{0.8f, 0.56f}, true, true, 0.4f, false},
+    };
+    for (const Case& k : cases) {
+        Loop::ResetWorld();
+        World::CreateScene("Passage");
+        // Walls on both sides of the passage, |across| <= 0.5, from 1 along the way on.
+        for (float side : {2.0f, -2.0f}) Box(Make("Wall", k.up ? Vec2{side, 5} : Vec2{5, side}), k.up ? Vec2{3, 8} : Vec2{8, 3});
+        GameObject* o = Make("Runner", k.up ? Vec2{0.3f, 0} : Vec2{0, 0.3f});
+        auto* rb = Body(o);
+        Collider2D* body = nullptr;
+        if (k.rounded) {
+            auto* capsule = o->AddComponent<CapsuleCollider2D>();
+            capsule->size = k.size;
+            capsule->direction = CapsuleDirection2D::Horizontal;
+            body = capsule;
+        } else {
+            body = Box(o, k.size);
+        }
+        body->friction = k.friction;
+        const Vec2 way = k.up ? Vec2{0, 1} : Vec2{1, 0};
+        for (int i = 0; i < 75; ++i) {
+            rb->setVelocity(way * 2.0f);
+            Steps(1);
+        }
+        const float along = Vec2::Dot(o->position().xy(), way);
+        EXPECT_EQ(along > 2.0f, k.getsIn) << "size " << k.size.x << "x" << k.size.y << " rounded " << k.rounded << " friction " << k.friction
+                                          << ": " << along << " along";
+    }
+}
