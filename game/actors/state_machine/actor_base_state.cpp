@@ -1,6 +1,7 @@
 #include "game/actors/state_machine/actor_base_state.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/state_machine/actor_states.h"
 
 namespace StateMachine {
 
@@ -21,7 +22,11 @@ std::string ActorBaseState::NameOf(std::string_view className) {
 void ActorBaseState::AttackHandle(const std::string& param) {
     (void)param;
     if (StateMachine->CurrentState() != this) return;
-    if (Actor* actor = _actor.get()) actor->ChgState(actor->Attack());
+    Actor* actor = _actor.get();
+    if (!actor) return;
+    // Only the plain attack swings the weapon's hit; a skill playing "Attack" brings its own.
+    if (ActorAttackState* attack = actor->Attack()) attack->_plainSwing = true;
+    actor->ChgState(actor->Attack());
 }
 
 }  // namespace StateMachine

@@ -8,6 +8,7 @@
 #include "game/actors/actor.h"
 #include "game/actors/actor_presentation.h"
 #include "game/actors/core/state_data_holder.h"
+#include "game/actors/combat/weapon_hit.h"
 #include "game/actors/die_trigger.h"
 #include "game/actors/state_machine/weapon_show.h"
 #include "game/framework/Localization/language_manager.h"
@@ -92,7 +93,12 @@ ActorAttackState::ActorAttackState(Actor* actor, FiniteStateMachine* machine, St
 
 void ActorAttackState::Enter() {
     State::Enter();
-    if (engine::GameObject* w = weapon.get()) w->SetActive(true);
+    const bool plain = _plainSwing;
+    _plainSwing = false;
+    engine::GameObject* w = weapon.get();
+    if (!w) return;
+    if (auto* swing = w->GetComponent<Combat::SwingTrigger>()) swing->armed = plain;
+    w->SetActive(true);
 }
 
 void ActorAttackState::Exit() {

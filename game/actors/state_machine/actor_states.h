@@ -44,6 +44,8 @@ public:
     void Exit() override;
 
     engine::Ref<engine::GameObject> weapon;
+    // Set by the attack input just before it enters; the weapon's hit counts only on such a swing.
+    bool _plainSwing = false;
 };
 
 class ActorSkillLoopState : public ActorBaseState, public Basic::IProgress {

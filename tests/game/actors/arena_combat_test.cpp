@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "game/actors/combat/contact_handlers.h"
 #include "game/actors/combat/fake_height.h"
 #include "game/actors/combat/play_cache_manage.h"
+#include "game/actors/combat/remove_on_death.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/die_trigger.h"
 #include "game/actors/ai/ai_input_handler.h"
@@ -23,6 +25,7 @@
 #include "game/actors/skills/skill.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/framework/msg_core.h"
+#include "game/presentation/audio/audio_manager.h"
 #include "game/presentation/effects/effect_manager.h"
 #include "game/presentation/ui/ui_manager.h"
 #include "scripted_input.h"
@@ -132,6 +135,26 @@ protected:
     static void Place(AbstractrActor* a, Vec3 at) {
         a->gameObject()->setPosition(at);
         if (auto* rb = a->GetComponent<Rigidbody2D>()) rb->setVelocity({0, 0});
+    }
+    static int Hp(AbstractrActor* a) { return a->DataHolder()->BaseData().HP; }
+    // The arrival over, effects loaded, the monsters' steering stopped and no critical hits or
+    // life steal: every hit deals exactly its damage.
+    void ReadyForAFight(AbstractrActor* hero) {
+        EffectManager* effects = EffectManager::instance.get();
+        ASSERT_TRUE(FramesUntil([&] { return effects->_loadHandle && effects->_loadHandle->isDone(); }, 200));
+        for (auto* ai : GameObject::FindObjectsOfType<Input::AIInputHandler>(true)) {
+            ai->CancelInvoke();
+            ai->Working(false);
+        }
+        PlayCacheManage::Cache().criticalRate = 0;
+        PlayCacheManage::Cache().recoverHpRate = 0;
+        ASSERT_TRUE(FramesUntil([&] { return Time::time() > 0.2 && Current(hero) == "Idle"; }, 240));
+    }
+    // Every other monster out of the way, far to the right.
+    void ClearTheFloorBut(std::initializer_list<AbstractrActor*> keep) {
+        float x = 40;
+        for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+            if (std::find(keep.begin(), keep.end(), e) == keep.end()) Place(e, {x += 4, 40, 0});
     }
 };
 
@@ -244,6 +267,88 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathLeadsHome) {
     GameObject* again = GameObject::FindWithTag("Player");
     EXPECT_EQ(again->GetComponent<ScriptedInput>(), nullptr) << "home's own hero";
     EXPECT_EQ(PlayCacheManage::Cache().damage, 0);
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// J (the attack input) swings the hero's weapon: it hurts a monster it touches with the hero's
+// damage and the run cache's bonus, once per swing, with the hit sound and the spark.
+TEST_F(ArenaCombatTest, ThePlainAttackHurtsEachMonsterOncePerSwingWithSoundAndSpark) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    auto* slime = ActorNamed<Enemy>("Slime");
+    ASSERT_TRUE(hero && slime);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({slime});
+    auto* input = hero->GetComponent<ScriptedInput>();
+    const auto hit = AssetStore::Load<AudioClip>("sounds/hit_0.wav");
+    struct Case {
+        int bonus;
+        int dealt;
+    };
+    for (const Case c : {Case{0, 2}, Case{3, 5}}) {
+        SCOPED_TRACE(c.bonus);
+        PlayCacheManage::Cache().damage = c.bonus;
+        slime->DataHolder()->BaseData().HP = 20;
+        ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 60));
+        Place(hero, {4, 4.5f, 0});
+        Place(slime, {4.9f, 4.5f, 0});
+        Frames(2);
+        const int before = Hp(slime);
+        const int sparks = Count("HitSpark(Clone)");
+        input->attack = true;
+        Frames(1);
+        input->attack = false;
+        ASSERT_TRUE(FramesUntil([&] { return Hp(slime) < before; }, 10)) << "the swing reaches the slime";
+        EXPECT_EQ(Hp(slime), before - c.dealt);
+        EXPECT_GT(Count("HitSpark(Clone)"), sparks);
+        AudioSource* skillChannel = AudioManager::instance->skillSource.get();
+        ASSERT_NE(skillChannel, nullptr);
+        EXPECT_EQ(skillChannel->clip, hit);
+        EXPECT_TRUE(skillChannel->isPlaying());
+        // Out of the weapon's reach and back within the same swing: no second hit.
+        Place(slime, {8, 4.5f, 0});
+        Frames(2);
+        Place(slime, {4.9f, 4.5f, 0});
+        Frames(2);
+        ASSERT_EQ(Current(hero), "Attack");
+        EXPECT_EQ(Hp(slime), before - c.dealt);
+        // The next swing hits again.
+        ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 30));
+        Place(slime, {4.9f, 4.5f, 0});
+        Frames(1);
+        input->attack = true;
+        Frames(1);
+        input->attack = false;
+        ASSERT_TRUE(FramesUntil([&] { return Hp(slime) < before - c.dealt; }, 10));
+        EXPECT_EQ(Hp(slime), before - 2 * c.dealt);
+    }
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// A fallen monster plays its death, gives what its hook gives, fades and is gone; the kill leaves
+// nothing on the floor.
+TEST_F(ArenaCombatTest, AFallenMonsterFadesOutAndLeaves) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    auto* slime = ActorNamed<Enemy>("Slime");
+    ASSERT_TRUE(hero && slime);
+    ReadyForAFight(hero);
+    ASSERT_NE(slime->GetComponent<Combat::RemoveOnDeath>(), nullptr);
+    const int experience = PlayCacheManage::Cache().experience;
+    const int dust = Count("DustEffect(Clone)");
+    Ref<GameObject> body(slime->gameObject());
+    auto* picture = slime->GetComponent<SpriteRenderer>();
+    slime->Damage(hero, 999, 0);
+    EXPECT_EQ(Current(slime), "Die");
+    EXPECT_GT(PlayCacheManage::Cache().experience, experience) << "its hook ran";
+    EXPECT_GT(Count("DustEffect(Clone)"), dust);
+    Frames(18);
+    ASSERT_TRUE(body);
+    EXPECT_LT(picture->GetColor().a, 0.75f) << "fading";
+    EXPECT_GT(picture->GetColor().a, 0.0f);
+    Frames(24);
+    EXPECT_FALSE(body) << "gone after its fade";
+    EXPECT_EQ(GameObject::FindByName("Slime"), nullptr);
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
