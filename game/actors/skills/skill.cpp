@@ -31,7 +31,19 @@ std::string WithoutClone(std::string name) {
 
 float NotNegative(float seconds) { return seconds > 0 ? seconds : 0; }
 
+constexpr int kPlayerLayer = 6;
+constexpr int kEnemyLayer = 7;
+
 }  // namespace
+
+// A skill's mask names its caster's foes: the hero's layer or the monsters' stands for "the other
+// side". So a monster's shot never hurts monsters, itself included, and the same skill fired by
+// the hero in that monster's form hurts monsters and never the hero.
+engine::LayerMask Skill::TargetsFor(engine::LayerMask mask, bool heroCaster) {
+    constexpr int sides = (1 << kPlayerLayer) | (1 << kEnemyLayer);
+    if (!(mask.value & sides)) return mask;
+    return engine::LayerMask((mask.value & ~sides) | (1 << (heroCaster ? kEnemyLayer : kPlayerLayer)));
+}
 
 // Slot ---------------------------------------------------------------------------------------
 
@@ -202,7 +214,7 @@ void Skill::Spawn(const std::shared_ptr<SkillDefine>& skill, int step) {
         const engine::Vec2 d = direction->Direction();
         if (d.x * d.x + d.y * d.y < 1e-10f) direction->SetDirection({static_cast<float>(facing), 0});
     }
-    if (auto* trigger = copy->GetComponent<TouchTrigger>()) trigger->targetLayer = skill->targetLayer;
+    if (auto* trigger = copy->GetComponent<TouchTrigger>()) trigger->targetLayer = TargetsFor(skill->targetLayer, IsPlayer());
     if (actor && IsPlayer()) {
         const int bonus = GameData::Cache::PlayCacheManage::Cache().damage;
         for (auto* handler : copy->GetComponentsInChildren<Combat::DamageHandler>(false)) {

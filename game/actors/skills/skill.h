@@ -86,6 +86,9 @@ public:
     void ResetCoolTime();
     // Spawns the earliest step waiting for its delayed call.
     void GeneratePrefab();
+    // The mask a copy's trigger gets: the skill's mask with either side's layer standing for the
+    // caster's foes (the monsters for the hero, the hero for a monster).
+    static engine::LayerMask TargetsFor(engine::LayerMask mask, bool heroCaster);
 
     void Awake() override;
     void Start() override;

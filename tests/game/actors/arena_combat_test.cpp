@@ -325,6 +325,43 @@ TEST_F(ArenaCombatTest, ThePlainAttackHurtsEachMonsterOncePerSwingWithSoundAndSp
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
+// The boss's burst spares the boss and a slime inside it and hurts the hero; the same burst fired
+// by the hero in the boss's form hurts the slime and not the hero.
+TEST_F(ArenaCombatTest, AMonstersShotHurtsOnlyTheHeroAndTheSameShotInTheHerosFormOnlyMonsters) {
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    auto* slime = ActorNamed<Enemy>("Slime");
+    auto* boss = ActorNamed<Enemy>("Boss");
+    ASSERT_TRUE(hero && slime && boss);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({slime, boss});
+    Place(boss, {9, 4.5f, 0});
+    Place(hero, {7.3f, 4.5f, 0});
+    Place(slime, {10.4f, 4.5f, 0});
+    Frames(2);
+    const int heroBefore = Hp(hero), bossBefore = Hp(boss), slimeBefore = Hp(slime);
+    Skill* burst = boss->gameObject()->Find("Core/Skills/Skill_0")->GetComponent<Skill>();
+    ASSERT_EQ(burst->SkillSet()->assetPath, "data/skill/BossBurst.json");
+    burst->Excute();
+    ASSERT_TRUE(FramesUntil([&] { return Hp(hero) < heroBefore; }, 60)) << "the burst reaches the hero";
+    Frames(30);
+    EXPECT_EQ(Hp(boss), bossBefore) << "never its caster";
+    EXPECT_EQ(Hp(slime), slimeBefore) << "never another monster";
+
+    Place(boss, {40, 40, 0});
+    ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 240));
+    auto* input = hero->GetComponent<ScriptedInput>();
+    input->skills[0]->SetSkill(AssetStore::Load<SkillDefine>("data/skill/BossBurst.json"));
+    input->skills[0]->SetCoolTime(0);
+    Place(hero, {7.3f, 4.5f, 0});
+    Place(slime, {8.6f, 4.5f, 0});
+    Frames(2);
+    const int heroNow = Hp(hero), slimeNow = Hp(slime);
+    input->skills[0]->Excute();
+    ASSERT_TRUE(FramesUntil([&] { return Hp(slime) < slimeNow; }, 60)) << "the hero's burst reaches the slime";
+    Frames(30);
+    EXPECT_EQ(Hp(hero), heroNow) << "never the hero who fired it";
+}
+
 // A fallen monster plays its death, gives what its hook gives, fades and is gone; the kill leaves
 // nothing on the floor.
 TEST_F(ArenaCombatTest, AFallenMonsterFadesOutAndLeaves) {

@@ -328,4 +328,37 @@ TEST_F(SkillSlotsTest, RandomRotationUsesWholeDegreesBelow360) {
     EXPECT_GT(angles.size(), 200u);
 }
 
+// A skill's mask names its caster's foes: either side's layer in it means the other side of the
+// caster, so a monster's shot never hits monsters and the hero's shot never hits the hero.
+TEST_F(SkillSlotsTest, ACopysTargetsAreTheCastersFoes) {
+    constexpr int player = 1 << 6, enemy = 1 << 7, wall = 1 << 10, obstacle = 1 << 11;
+    struct Case {
+        int mask;
+        bool hero;
+        int targets;
+    };
+    const Case cases[] = {
+        {player | wall, false, player | wall},
+        {player | wall, true, enemy | wall},
+        {player | enemy | wall, false, player | wall},
+        {player | enemy | wall, true, enemy | wall},
+        {enemy | wall | obstacle, true, enemy | wall | obstacle},
+        {enemy | wall | obstacle, false, player | wall | obstacle},
+        {wall, true, wall},
+        {0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mask) + (c.hero ? " hero" : " monster"));
+        EXPECT_EQ(Skill::TargetsFor(c.mask, c.hero).value, c.targets);
+    }
+    // The spawn applies it: a monster's copy of a skill masking both sides reports the hero only.
+    auto skill = Define("Both", R"("targetLayer": [6, 7, 10])", R"([{"animationName": "", "skillPrefab": "templates/ShotA.json"}])");
+    Skill* slot = Armed("Skill", skill);
+    slot->Excute();
+    Frames(2);
+    GameObject* copy = GameObject::FindByName("ShotA(Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<TouchTrigger>()->targetLayer.value, player | wall);
+}
+
 }  // namespace
