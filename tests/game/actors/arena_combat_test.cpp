@@ -150,6 +150,11 @@ protected:
         PlayCacheManage::Cache().recoverHpRate = 0;
         ASSERT_TRUE(FramesUntil([&] { return Time::time() > 0.2 && Current(hero) == "Idle"; }, 240));
     }
+    // A monster of the shipped template, the test's own, whatever the Arena's wave holds.
+    template <class T = Enemy> T* Monster(const std::string& name, Vec3 at) {
+        GameObject* o = Instantiate(*AssetStore::Load<Template>("templates/" + name + ".json"), at);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     // Every other monster out of the way, far to the right.
     void ClearTheFloorBut(std::initializer_list<AbstractrActor*> keep) {
         float x = 40;
@@ -275,7 +280,7 @@ TEST_F(ArenaCombatTest, SkillsHitBreakHealAndTheHerosDeathLeadsHome) {
 TEST_F(ArenaCombatTest, ThePlainAttackHurtsEachMonsterOncePerSwingWithSoundAndSpark) {
     LogCapture log;
     auto* hero = ActorNamed<StateMachine::Player>("Player");
-    auto* slime = ActorNamed<Enemy>("Slime");
+    auto* slime = Monster("Slime", {4.9f, 4.5f, 0});
     ASSERT_TRUE(hero && slime);
     ReadyForAFight(hero);
     ClearTheFloorBut({slime});
@@ -329,8 +334,8 @@ TEST_F(ArenaCombatTest, ThePlainAttackHurtsEachMonsterOncePerSwingWithSoundAndSp
 // by the hero in the boss's form hurts the slime and not the hero.
 TEST_F(ArenaCombatTest, AMonstersShotHurtsOnlyTheHeroAndTheSameShotInTheHerosFormOnlyMonsters) {
     auto* hero = ActorNamed<StateMachine::Player>("Player");
-    auto* slime = ActorNamed<Enemy>("Slime");
-    auto* boss = ActorNamed<Enemy>("Boss");
+    auto* slime = Monster("Slime", {10.4f, 4.5f, 0});
+    auto* boss = Monster("Boss", {9, 4.5f, 0});
     ASSERT_TRUE(hero && slime && boss);
     ReadyForAFight(hero);
     ClearTheFloorBut({slime, boss});
@@ -367,7 +372,7 @@ TEST_F(ArenaCombatTest, AMonstersShotHurtsOnlyTheHeroAndTheSameShotInTheHerosFor
 TEST_F(ArenaCombatTest, AFallenMonsterFadesOutAndLeaves) {
     LogCapture log;
     auto* hero = ActorNamed<StateMachine::Player>("Player");
-    auto* slime = ActorNamed<Enemy>("Slime");
+    auto* slime = Monster("Slime", {6, 6, 0});
     ASSERT_TRUE(hero && slime);
     ReadyForAFight(hero);
     ASSERT_NE(slime->GetComponent<Combat::RemoveOnDeath>(), nullptr);
@@ -385,7 +390,6 @@ TEST_F(ArenaCombatTest, AFallenMonsterFadesOutAndLeaves) {
     EXPECT_GT(picture->GetColor().a, 0.0f);
     Frames(24);
     EXPECT_FALSE(body) << "gone after its fade";
-    EXPECT_EQ(GameObject::FindByName("Slime"), nullptr);
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
