@@ -1,0 +1,267 @@
+// Checks over the shipped game's data as it ships: every component type the game registers is
+// used by a scene or template, every scene's sound service has its clips, every scene with a hero
+// has its screen image, speech bubbles and map opener, and every control of a shipped panel or
+// scene is bound to something.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/reflect/registry.h"
+#include "engine/render/backend.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "game/gamedata/persist_manager.h"
+#include "game/presentation/audio/audio_manager.h"
+#include "game/presentation/effects/effect_manager.h"
+#include "game/presentation/ui/panel_hotkey.h"
+#include "game/presentation/ui/ui_base.h"
+#include "game/presentation/ui/ui_manager.h"
+#include "game/story/bubble_dialog_manager.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+using GameData::Persistent::PersistManager;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Component types that no scene or template needs to name, each with its reason.
+const std::map<std::string, std::string> kUnusedOnPurpose = {
+    // Built from code.
+    {"DestroyTrigger", "added by EnemiesEmptyCheck to each monster it watches"},
+    // Hit feedback and stay zones, wired with the hit work of the monsters and the hero.
+    {"AudioHandler", "hit sounds by layer: the contact templates' part"},
+    {"EffectHandler", "hit sparks by layer: the contact templates' part"},
+    {"StayTrigger", "a damaging floor zone: none in the shipped rooms yet"},
+    {"StaySyncTrigger", "a damaging floor zone: none in the shipped rooms yet"},
+    {"CalcPlayCacheDamgeHandler", "the hero's bonus damage: the contact templates' part"},
+    // Alternatives the shipped scenes do without: another way to do what a shipped part does.
+    {"CorridorFirstGenerator", "the levels build with BFSMapGenerator"},
+    {"ObjectGenerator", "the Arena's wave spawns its monsters itself"},
+    {"DistanceGenerator", "the Arena's wave spawns its monsters itself"},
+    {"DurationGenerator", "the Arena's wave spawns its monsters itself"},
+    {"EnemiesEmptyCheck", "the boss room opens on the boss's own death hook"},
+    {"ConditionTrigger", "no shipped switch waits on a condition"},
+    {"CheckShow", "ShowObj with its saved key does the shipped show and hide"},
+    {"RandomShow", "ShowObj with its saved key does the shipped show and hide"},
+    {"ShowHideController", "ShowObj with its saved key does the shipped show and hide"},
+    {"FadeHide", "ShowObj with its saved key does the shipped show and hide"},
+    {"DestroyController", "the shipped effects end by their Effect life"},
+    {"MsgBaseController", "the scenes talk through event lists, not bus relays"},
+    {"MsgListenController", "the scenes talk through event lists, not bus relays"},
+    {"MsgSendController", "the scenes talk through event lists, not bus relays"},
+    {"SetPlayer", "the shipped parts that follow the hero find it themselves"},
+    {"AutoLoadController", "the title's menu loads the slots"},
+    {"SceneLoadHandler", "the exits and the title's menu load the scenes"},
+    {"BtnEffectMoveShow", "the shipped panels pop with UIPopEffect"},
+    {"UIScaleEffect", "the shipped panels pop with UIPopEffect"},
+    {"ImageUiFadeInEffect", "the cover fades through GameController and the exits"},
+    {"ImageUiFadeOutEffect", "the cover fades through GameController and the exits"},
+    {"UIAutoScroll", "no shipped list is longer than its view"},
+    {"UINoticeController", "the notices open through PanelOpener"},
+    {"EffectCall", "the shipped effects are asked for by code"},
+    {"EffectCallGroup", "the shipped effects are asked for by code"},
+    {"ChangeMaterial", "no shipped effect swaps a material"},
+    {"ParticleDelayPause", "no shipped effect freezes its particles"},
+    {"ParticleMove", "no shipped effect steers its particles"},
+    {"SpreadBloodController", "no shipped effect spreads blood"},
+    {"AudioLoopPlay", "BGMPlay plays the shipped loops"},
+    {"MoveToTarget", "the shipped shots fly by their skills' own movers"},
+    {"SingleFace", "the shipped shots fly by their skills' own movers"},
+    {"SingleMoveToPlayer", "the shipped shots fly by their skills' own movers"},
+    {"WaitToLayerTarget", "no shipped shot wanders before it homes in"},
+    {"WaitStateOnEnable", "the arrival hold is TeleportFinishEffect's"},
+    {"LongPressDetector", "the channel key is read as a held action"},
+    {"TilemapColorController", "no shipped level tints its tiles"},
+    {"RotateAroundTarget", "no shipped camera circles"},
+    {"BindRTResolutions", "the screen image keeps the canvas's size"},
+    {"BindSprite", "SpriteFieldBind's work is done by the forms' own pictures"},
+    {"SpriteFieldBind", "the forms' pictures are set by the imitation itself"},
+    {"DeviceInit", "the window backend sets the frame rate and the screen"},
+    // Demo and test support.
+    {"DebugData", "a debugging aid of the level manager"},
+};
+
+// The component types named in the "components" of every shipped scene and template.
+void CollectComponentTypes(const Json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        if (auto it = j.find("components"); it != j.end() && it->is_array())
+            for (const Json& c : *it)
+                if (c.is_object() && c.contains("type") && c["type"].is_string()) out.insert(c["type"].get<std::string>());
+        for (const auto& v : j) CollectComponentTypes(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectComponentTypes(v, out);
+    }
+}
+
+// The names the game's own sources register (not the engine's toolkit, not test support).
+std::set<std::string> GameRegistrations() {
+    const fs::path game = fs::path(MIMIC_ASSETS_DIR).parent_path() / "game";
+    const std::regex plain(R"(MIMIC_REGISTER\(\s*([A-Za-z_:][\w:]*)\s*\))");
+    const std::regex named(R"(MIMIC_REGISTER_NAMED\(\s*[\w:]+\s*,\s*"([^"]+)\"\s*\))");
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(game)) {
+        if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(text.begin(), text.end(), plain), end; m != end; ++m) {
+            std::string name = (*m)[1];
+            if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+            names.insert(name);
+        }
+        for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m) names.insert((*m)[1]);
+    }
+    return names;
+}
+
+class ShippedContentTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UseRealAssets();
+        PersistManager::ResetForTests();
+        ASSERT_TRUE(render::Init({true, 960, 540, "content"}));
+    }
+    void TearDown() override {
+        UIManager::ResetForTests();
+        PersistManager::ResetForTests();
+        Time::setTimeScale(1);
+        WorldTest::TearDown();
+        render::Shutdown();
+    }
+    // Loads a shipped scene on a fresh save and lets it settle (a level builds itself).
+    void Open(const std::string& scene) {
+        PersistManager::ResetForTests();
+        UIManager::ResetForTests();
+        Time::setTimeScale(1);
+        ASSERT_NE(SceneManager::LoadSceneNow(scene), nullptr) << scene;
+        Frames(60);
+    }
+};
+
+TEST_F(ShippedContentTest, EveryComponentTypeTheGameRegistersIsUsedByShippedData) {
+    std::set<std::string> used;
+    for (const char* folder : {"scenes", "templates"})
+        for (const auto& e : fs::directory_iterator(fs::path(MIMIC_ASSETS_DIR) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            CollectComponentTypes(Json::parse(in), used);
+        }
+    std::vector<const TypeInfo*> usedTypes;
+    for (const std::string& name : used)
+        if (const TypeInfo* t = Registry::Find(name)) usedTypes.push_back(t);
+    std::vector<std::string> unused;
+    for (const std::string& name : GameRegistrations()) {
+        const TypeInfo* type = Registry::Find(name);
+        if (!type || !type->createComponent) continue;  // a data asset, or a base never made alone
+        bool inUse = false;
+        for (const TypeInfo* u : usedTypes) inUse = inUse || u->DerivesFrom(*type);
+        if (!inUse && !kUnusedOnPurpose.count(name)) unused.push_back(name);
+    }
+    std::string list;
+    for (const std::string& n : unused) list += " " + n;
+    EXPECT_TRUE(unused.empty()) << "registered but used by no shipped scene or template:" << list;
+}
+
+TEST_F(ShippedContentTest, EverySceneWithASoundServiceHasEveryClip) {
+    for (const std::string& name : SceneManager::SceneNames()) {
+        SCOPED_TRACE(name);
+        Open(name);
+        AudioManager* audio = GameObject::FindObjectOfType<AudioManager>(true);
+        if (!audio) continue;
+        const std::pair<const char*, const std::shared_ptr<AudioClip>*> clips[] = {
+            {"jumpClip", &audio->jumpClip},         {"dashClip", &audio->dashClip},
+            {"duangClip", &audio->duangClip},       {"damageClip", &audio->damageClip},
+            {"bloodClip", &audio->bloodClip},       {"switchImitate", &audio->switchImitate},
+            {"openUI", &audio->openUI},             {"paperClip", &audio->paperClip},
+            {"doorClip", &audio->doorClip},         {"explosionClip", &audio->explosionClip},
+            {"transfer", &audio->transfer},         {"transferInvert", &audio->transferInvert}};
+        for (const auto& [slot, clip] : clips) EXPECT_TRUE(*clip) << "the empty clip slot " << slot;
+    }
+}
+
+TEST_F(ShippedContentTest, EverySceneWithAHeroHasItsScreenImageSpeechBubblesAndMapOpener) {
+    int heroScenes = 0;
+    for (const std::string& name : SceneManager::SceneNames()) {
+        SCOPED_TRACE(name);
+        if (name.ends_with("Demo")) continue;  // the demos show pieces, not the game
+        Open(name);
+        if (!GameObject::FindWithTag("Player")) continue;
+        ++heroScenes;
+        EffectManager* effects = GameObject::FindObjectOfType<EffectManager>(true);
+        ASSERT_NE(effects, nullptr);
+        EXPECT_NE(effects->SRtarget.get(), nullptr) << "no SRtarget";
+        EXPECT_NE(GameObject::FindObjectOfType<BubbleDialogManager>(true), nullptr) << "no BubbleDialogManager";
+        bool mapOpener = false;
+        for (PanelHotkey* key : GameObject::FindObjectsOfType<PanelHotkey>(true)) mapOpener = mapOpener || key->type == UIType::MapMenu;
+        EXPECT_TRUE(mapOpener) << "nothing opens the map";
+    }
+    EXPECT_GE(heroScenes, 5) << "Home, the Arena and the three levels";
+}
+
+// A control is bound when its own event has an entry or a listener, or when a component beside it
+// takes its part (a menu row, an on-screen button, a setting's binding).
+int Bindings(GameObject* o) {
+    int n = 0;
+    if (auto* b = o->GetComponent<ui::Button>()) n += b->onClick.persistentCount() + b->onClick.listenerCount();
+    if (auto* t = o->GetComponent<ui::Toggle>()) n += t->onValueChanged.persistentCount() + t->onValueChanged.listenerCount();
+    if (auto* s = o->GetComponent<ui::Slider>()) n += s->onValueChanged.persistentCount() + s->onValueChanged.listenerCount();
+    if (auto* d = o->GetComponent<ui::Dropdown>()) n += d->onValueChanged.persistentCount() + d->onValueChanged.listenerCount();
+    return n;
+}
+
+void ExpectEveryControlBound(GameObject* root, const std::string& where) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        // A bar drawn by a slider that takes no input is a display, and a row template waiting
+        // switched off is bound by whatever copies it.
+        auto* selectable = o->GetComponent<ui::Selectable>();
+        const bool control = o->activeInHierarchy() && selectable && selectable->interactable &&
+                             (o->GetComponent<ui::Button>() || o->GetComponent<ui::Toggle>() ||
+                              o->GetComponent<ui::Slider>() || o->GetComponent<ui::Dropdown>());
+        if (control) {
+            EXPECT_GT(Bindings(o), 0) << where << ": " << o->path() << " is bound to nothing";
+        }
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+}
+
+TEST_F(ShippedContentTest, EveryControlOfAShippedPanelOrSceneIsBoundToSomething) {
+    for (const std::string& name : SceneManager::SceneNames()) {
+        SCOPED_TRACE(name);
+        Open(name);
+        for (GameObject* root : AllRootObjects()) ExpectEveryControlBound(root, name);
+    }
+    Open("Home");
+    for (UIType type : {UIType::APanel, UIType::SaveMenu, UIType::MapMenu, UIType::LevelUpSelectUI, UIType::DeadPanel,
+                        UIType::SettingMenu, UIType::SkipStoryPanel, UIType::NoticePanel, UIType::AchievementPanel,
+                        UIType::SettingSkillButtonPanel}) {
+        const std::string panel(UITypeName(type));
+        SCOPED_TRACE(panel);
+        UIManager::instance().Open(type);
+        Frames(3);
+        UIBase* top = UIManager::instance().getTopUI();
+        ASSERT_NE(top, nullptr);
+        ExpectEveryControlBound(top->gameObject(), panel);
+        UIManager::instance().closeAll();
+        Frames(2);
+    }
+}
+
+}  // namespace
