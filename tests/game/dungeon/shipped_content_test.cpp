@@ -92,6 +92,7 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     {"BindSprite", "SpriteFieldBind's work is done by the forms' own pictures"},
     {"SpriteFieldBind", "the forms' pictures are set by the imitation itself"},
     {"DeviceInit", "the window backend sets the frame rate and the screen"},
+    {"PrefabGenerator", "the levels' scatter step: built and tested, not yet in the levels' chains"},
     // Demo and test support.
     {"DebugData", "a debugging aid of the level manager"},
 };
