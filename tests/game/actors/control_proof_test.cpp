@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -190,9 +192,13 @@ TEST_F(ControlProofTest, MonstersWakeGoRoundAPillarLoseTheHeroInTheNookAndSearch
     auto step = [&] {
         Frames(1);
         const Vec3 p = slime->position();
-        // The slime's box: 0.6 wide, 0.45 tall above its feet.
-        intoPillar = intoPillar || (std::abs(p.x - pillar.x) < pillarHalf.x + 0.3f - 0.05f &&
-                                    p.y + 0.45f > pillar.y - pillarHalf.y + 0.05f && p.y < pillar.y + pillarHalf.y - 0.05f);
+        // The slime's body: 0.6 wide and 0.45 tall above its feet, round at both ends (circles of
+        // 0.225 at 0.075 either side of its middle); more than 0.05 of it inside is into it.
+        for (float along : {-0.075f, 0.0f, 0.075f}) {
+            const Vec2 c{p.x + along, p.y + 0.225f};
+            const float dx = std::max(std::abs(c.x - pillar.x) - pillarHalf.x, 0.0f), dy = std::max(std::abs(c.y - pillar.y) - pillarHalf.y, 0.0f);
+            intoPillar = intoPillar || std::sqrt(dx * dx + dy * dy) < 0.225f - 0.05f;
+        }
         if (std::abs(p.x - pillar.x) < pillarHalf.x && p.y > pillar.y + pillarHalf.y - 0.05f) overPillar = true;
         if (leg == 1) seenEarly = seenEarly || ai->_target;
         if (leg <= 4 && ai->_target == heroObject) chased = true;
