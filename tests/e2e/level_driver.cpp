@@ -53,15 +53,12 @@ constexpr int kNoHitFrames = 400;      // shots that hurt nothing for this long:
 constexpr int kWaitForShot = 300;      // frames spent waiting for a foe out of the bolt's line
 constexpr int kBackOffFrames = 14;     // after a swing the hero steps away this long
 constexpr int kStuckFrames = 90;       // no headway for this long: swing at whatever is in the way
-constexpr float kHeroFeetToCentre = 0.281f;  // the hero's collider sits above its feet
-constexpr Vec2 kHeroHalf{0.45f, 0.281f};     // and is this big around its centre
-constexpr float kRoom = 0.025f;              // kept free on each side when lining up
+constexpr float kHeroFeetToCentre = 0.28f;   // the hero's body sits above its feet
+constexpr Vec2 kHeroHalf{0.4f, 0.28f};       // and is this big around its centre
 constexpr float kFoeReach = 2.3f;            // nearer than this a monster is backed away from
 constexpr Vec2 kBoltOffset{0.6f, 0.45f};     // where the bolt leaves, from the hero's feet
 constexpr float kBoltRadius = 0.18f;
 constexpr float kBoltRange = 9.0f;           // aimed no farther than this
-// How far the hero gets between two decisions (two physics steps at its run speed).
-constexpr float kStepReach = 0.16f;
 
 struct CellHash {
     std::size_t operator()(Vec2i c) const {
@@ -169,8 +166,8 @@ public:
         const int steps = std::max(1, static_cast<int>(length / 0.2f));
         for (int i = 0; i <= steps; ++i) {
             const Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
-            for (Vec2 o : {Vec2{-0.465f, -0.295f}, Vec2{0.465f, -0.295f}, Vec2{-0.465f, 0.295f}, Vec2{0.465f, 0.295f}})
-                if (!Walkable(CellOf(p + o))) return false;
+            for (Vec2 o : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}})
+                if (!Walkable(CellOf(p + Vec2{o.x * (kHeroHalf.x + 0.065f), o.y * (kHeroHalf.y + 0.015f)}))) return false;
         }
         return true;
     }
@@ -723,9 +720,8 @@ private:
         if (handler && handler->Looking() && ++lockTick_ % 8 == 0) pad_.Tap("leftShoulder");
     }
 
-    // One stick write: straight at the farthest cell a few steps down the path that the hero's box
-    // reaches in a clear line; where none is clear (the mouth of a narrow corridor), first lined up
-    // with the passage across the way in, then straight in.
+    // One stick write: straight at the farthest cell a few steps down the path that the hero's body
+    // reaches in a clear line, else at the next cell of the path.
     void GoTo(Vec2 at, Vec2 goal) {
         const Vec2i from = floor_.NearestWalkable(at), to = floor_.NearestWalkable(goal);
         const auto path = floor_.Path(from, to);
@@ -740,8 +736,7 @@ private:
             // is shoved back into the room.
             const Vec2 d = (path.empty() ? goal : CentreOf(path.front())) - at;
             const int turn = (stuck_ / kStuckFrames) % 3;
-            if (turn == 0 && !path.empty()) LineUp(at, from, path.front());
-            else pad_.Stick(turn == 0 ? d : turn == 1 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
+            pad_.Stick(turn == 0 ? d : turn == 1 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x});
             // A swing now and then, only with a monster at hand: a swing holds the hero still.
             // A foe above or below is out of the slash's side reach: the bolt goes along the lock.
             if (FoeWithin(at, 1.6f) && frame_ % 16 < kDecideEvery) pad_.Tap(frame_ % 32 < 16 ? "buttonNorth" : "buttonEast");
@@ -756,47 +751,9 @@ private:
         for (std::size_t i = 0; i < std::min<std::size_t>(path.size(), 6); ++i)
             if (floor_.Clear(at, CentreOf(path[i]))) aim = CentreOf(path[i]);
         if (path.size() <= 6 && floor_.Clear(at, goal)) aim = goal;
-        if (aim) {
-            Steer(*aim - at);
-            return;
-        }
-        LineUp(at, from, path.front());
-    }
-
-    // Across a step into a narrow row or column the hero's box has little room (a 0.9 wide box in
-    // a one-cell corridor): the cross offset is taken out in small moves that back away from the
-    // mouth, then the hero walks straight in.
-    void LineUp(Vec2 at, Vec2i cur, Vec2i next) {
-        const int dx = next.x - cur.x, dy = next.y - cur.y;
-        if (dx != 0 && dy != 0) {
-            Steer(CentreOf(next) - at);
-            return;
-        }
-        const bool vertical = dy != 0;
-        const float across = vertical ? at.x : at.y;
-        const float half = vertical ? kHeroHalf.x : kHeroHalf.y;
-        int lo = vertical ? next.x : next.y, hi = lo;
-        auto open = [&](int v) { return floor_.Walkable(vertical ? Vec2i{v, next.y} : Vec2i{next.x, v}); };
-        while (hi - lo < 8 && open(lo - 1)) --lo;
-        while (hi - lo < 16 && open(hi + 1)) ++hi;
-        float from = static_cast<float>(lo) + half + kRoom, to = static_cast<float>(hi + 1) - half - kRoom;
-        if (from > to) from = to = (vertical ? next.x : next.y) + 0.5f;
-        // Outside the room it leaves, the hero aims at its middle: a move of a hundredth would
-        // fall inside the stick's dead zone.
-        const float error = across < from || across > to ? (from + to) * 0.5f - across : 0.0f;
-        liningUp_ = std::abs(error) >= 1e-3f;
-        const float forward = static_cast<float>(vertical ? dy : dx);
-        Vec2 move;
-        if (std::abs(error) < 1e-3f) {
-            move = vertical ? Vec2{0, forward} : Vec2{forward, 0};
-        } else if (std::abs(error) > kStepReach) {
-            move = vertical ? Vec2{error > 0 ? 1.0f : -1.0f, 0} : Vec2{0, error > 0 ? 1.0f : -1.0f};
-        } else {
-            const float part = error / kStepReach;
-            const float back = -forward * std::sqrt(std::max(0.0f, 1 - part * part));
-            move = vertical ? Vec2{part, back} : Vec2{back, part};
-        }
-        pad_.Stick(move);
+        // Where no cell is in a clear line (the mouth of a narrow corridor), straight at the next
+        // one: the hero's round body slides round the corner into the corridor.
+        Steer((aim ? *aim : CentreOf(path.front())) - at);
     }
 
     void Steer(Vec2 d) { pad_.Stick(d.sqrLength() > 1e-6f ? d.normalized() : Vec2{}); }
@@ -826,14 +783,6 @@ private:
     }
 
     void TrackHeadway(Vec2 at) {
-        // Lining up is headway too, for a while.
-        lineUpFrames_ = liningUp_ ? lineUpFrames_ + kDecideEvery : 0;
-        liningUp_ = false;
-        if (lineUpFrames_ > 0 && lineUpFrames_ < 4 * kStuckFrames) {
-            lastAt_ = at;
-            stuck_ = 0;
-            return;
-        }
         if ((at - lastAt_).length() > 0.3f) {
             lastAt_ = at;
             stuck_ = 0;
@@ -862,8 +811,6 @@ private:
     engine::Ref<Enemy> foe_;
     int retreatUntil_ = 0;
     int backOffUntil_ = 0;
-    bool liningUp_ = false;
-    int lineUpFrames_ = 0;
     std::optional<Vec2i> refuge_;  // open floor to fall back to
     int frame_ = 0;
     std::string level_ = "no level";
