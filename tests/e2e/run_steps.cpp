@@ -144,6 +144,42 @@ void GameRun::Hunt() {
             targets.insert({c.x, c.y});
         }
     const Vec3 h = hero->position();
+    // A monster hurts as it touches: one that hugs the hero without hurting it for 2 s is stepped
+    // away from for half a second, so that its next touch lands.
+    auto* data = hero->GetComponentInChildren<Core::StateDataHolder>();
+    const int hp = data ? data->BaseData().HP : 0;
+    if (hp != huntHp_) {
+        huntHp_ = hp;
+        huntHurtAt_ = frame_;
+    }
+    Enemy* nearest = nullptr;
+    for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+        if (!e->IsDead() && (!nearest || (e->gameObject()->position() - h).length() < (nearest->gameObject()->position() - h).length())) nearest = e;
+    if (nearest && (nearest->gameObject()->position() - h).length() < 1.2f && frame_ - huntHurtAt_ > 120) {
+        huntHurtAt_ = frame_;
+        huntAwayUntil_ = frame_ + 30;
+    }
+    if (nearest && frame_ < huntAwayUntil_) {
+        // The way out with the most floor ahead that does not lead straight at the monster (a hero
+        // pinned in a corner slides out along a wall or past the monster's side).
+        const Vec3 m = nearest->gameObject()->position();
+        const Vec2 body{h.x, h.y + 0.28f}, toFoe{m.x - h.x, m.y - h.y};
+        Vec2 best{};
+        float room = -1;
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.785398f;
+            const Vec2 dir{std::cos(a), std::sin(a)};
+            if (dir.x * toFoe.x + dir.y * toFoe.y > 0.7f * std::sqrt(toFoe.x * toFoe.x + toFoe.y * toFoe.y)) continue;
+            const RaycastHit2D hit = Physics2D::Raycast(body, dir, 3.0f, (1 << 10) | (1 << 11));
+            const float free = hit ? hit.distance : 3.0f;
+            if (free > room) {
+                room = free;
+                best = dir;
+            }
+        }
+        Steer(best);
+        return;
+    }
     const Vec3i start = cellOf(h);
     std::map<std::pair<int, int>, std::pair<int, int>> cameFrom{{{start.x, start.y}, {start.x, start.y}}};
     std::deque<std::pair<int, int>> queue{{start.x, start.y}};
@@ -217,7 +253,20 @@ void GameRun::Kite(Vec2 center) {
     const Vec2 out{h.x - center.x, h.y - center.y};
     if (const float len = length(out); len > 0.5f) push = push + Vec2{-out.y / len * 1.2f, out.x / len * 1.2f};
     const float len = length(push);
-    const Vec2 move = len > 0.05f ? Vec2{push.x / len, push.y / len} : Vec2{};
+    Vec2 move = len > 0.05f ? Vec2{push.x / len, push.y / len} : Vec2{};
+    // Pinned (against a wall by a monster, say): half a second across the push, to the side with
+    // more room, as a player would slip out.
+    if (length(Vec2{h.x - kiteAt_.x, h.y - kiteAt_.y}) > 0.3f) {
+        kiteAt_ = h;
+        kiteSince_ = frame_;
+    } else if (frame_ - kiteSince_ > 45 && len > 0.05f) {
+        kiteSince_ = frame_;
+        const Vec2 left{-move.y, move.x};
+        const RaycastHit2D l = Physics2D::Raycast(h + Vec2{0, 0.28f}, left, 3.0f, kWalls), r = Physics2D::Raycast(h + Vec2{0, 0.28f}, -left, 3.0f, kWalls);
+        kiteSide_ = (l ? l.distance : 3.0f) >= (r ? r.distance : 3.0f) ? left : -left;
+        kiteSlipUntil_ = frame_ + 30;
+    }
+    if (frame_ < kiteSlipUntil_) move = kiteSide_;
     // Swinging stops the run, so the hero swings only at a monster already upon it; one within
     // 1.5 units has the hero dash (Skill_1) along its way out.
     attackHeld_ = !attackHeld_;

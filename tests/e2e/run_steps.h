@@ -77,6 +77,13 @@ private:
     int frame_ = 0;
     bool attackHeld_ = false;
     bool submitHeld_ = false;
+    int huntHp_ = -1;         // the hero's health when Hunt last saw it change
+    int huntHurtAt_ = 0;      // and the frame it did
+    int huntAwayUntil_ = 0;   // Hunt steps away from a monster that hugs without hurting until then
+    engine::Vec2 kiteAt_{};   // where Kite last saw the hero make headway
+    int kiteSince_ = 0;       // and when
+    engine::Vec2 kiteSide_{}; // the way a pinned hero slips out
+    int kiteSlipUntil_ = 0;
 };
 
 }  // namespace e2e
