@@ -1,5 +1,6 @@
 #include "engine/physics/shape_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/b2_convert.h"
@@ -22,6 +23,25 @@ void AppendBox(float hx, float hy, Vec2 center, float angle, std::vector<BuiltSh
     b2PolygonShape p;
     if (MakeBox(hx, hy, center, angle, p)) out.emplace_back(p);
 }
+
+// An octagon: the box with each corner cut `cut` along both of its sides, kept short of the
+// middle of the shorter side so that no two corners meet.
+void AppendCutBox(float hx, float hy, float cut, Vec2 center, float angle, std::vector<BuiltShape>& out) {
+    cut = std::min(cut, std::min(hx, hy) * 0.9f);
+    if (!(hx >= kMinHalfExtent && hy >= kMinHalfExtent) || cut < kMinHalfExtent) {
+        AppendBox(hx, hy, center, angle, out);
+        return;
+    }
+    const Vec2 corners[8] = {{hx - cut, -hy}, {hx, -hy + cut}, {hx, hy - cut},   {hx - cut, hy},
+                             {-hx + cut, hy}, {-hx, hy - cut}, {-hx, -hy + cut}, {-hx + cut, -hy}};
+    const float c = std::cos(angle), s = std::sin(angle);
+    b2Vec2 points[8];
+    for (int i = 0; i < 8; ++i)
+        points[i] = ToB2(center + Vec2{corners[i].x * c - corners[i].y * s, corners[i].x * s + corners[i].y * c});
+    b2PolygonShape p;
+    p.Set(points, 8);
+    out.emplace_back(p);
+}
 }  // namespace
 
 bool MakeBox(float hx, float hy, Vec2 center, float angle, b2PolygonShape& out) {
@@ -41,7 +61,11 @@ void AppendShapes(const LocalShape& s, const Affine2& m, std::vector<BuiltShape>
             AppendCircle(center, s.radius * m.MaxAxisScale(), out);
             break;
         case LocalShape::Kind::Box:
-            AppendBox(std::abs(s.size.x) * sx * 0.5f, std::abs(s.size.y) * sy * 0.5f, center, angle, out);
+            if (s.cut > 0)
+                AppendCutBox(std::abs(s.size.x) * sx * 0.5f, std::abs(s.size.y) * sy * 0.5f, s.cut * std::min(sx, sy),
+                             center, angle, out);
+            else
+                AppendBox(std::abs(s.size.x) * sx * 0.5f, std::abs(s.size.y) * sy * 0.5f, center, angle, out);
             break;
         case LocalShape::Kind::Capsule: {
             float w = std::abs(s.size.x) * sx, h = std::abs(s.size.y) * sy;
