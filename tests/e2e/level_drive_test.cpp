@@ -57,7 +57,7 @@ protected:
         ResetProcessWide();
         // $MIMIC_E2E_SEED plays other maps, to try the driver on more than the suite's one.
         const char* seed = std::getenv("MIMIC_E2E_SEED");
-        Random::Seed(seed && *seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 6u);
+        Random::Seed(seed && *seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 1u);
         // Drawn like a player's screen, so that the screenshots show the fight.
         ASSERT_TRUE(render::Init({true, 960, 540, "e2e"}));
     }

@@ -19,7 +19,7 @@ namespace e2e {
 
 class GameRun {
 public:
-    void Begin(const std::filesystem::path& persistent, unsigned seed = 17);
+    void Begin(const std::filesystem::path& persistent, unsigned seed = 1);
     // Seeds the shared random source again with the run's seed, so what follows (the generated
     // levels) does not hang on every draw the hand-built scenes made before.
     void Reseed() const;
