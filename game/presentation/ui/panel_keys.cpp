@@ -42,6 +42,9 @@ GameObject* FirstChoiceUnder(GameObject* root) {
 [[maybe_unused]] const bool hooked = [] {
     EventSystem::current()->fallbackSelection = [] { return PanelKeys::DefaultSelection(); };
     engine::Loop::AddHook(engine::Phase::Input, [] { PanelKeys::Process(); }, 5);
+    // The frame count starts again with a new world: a press used in the old one must not
+    // swallow the press of the same frame number in the new one.
+    engine::Loop::AddResetHook([] { usedFrame = -1; });
     return true;
 }();
 }  // namespace
