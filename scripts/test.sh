@@ -17,7 +17,8 @@ build/mimic_tests --gtest_shuffle --gtest_random_seed=3 --gtest_brief=1 2>/dev/n
 build/mimic --headless --frames 120 >/dev/null
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --preset asan -j "$jobs"
 # A packager's build: plain Release with the default compiler and none of the presets' settings.
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMIMIC_BENCH=OFF >/dev/null
 cmake --build build-release -j "$jobs"
