@@ -39,6 +39,12 @@ public:
         if (pid_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
             display_ = ":" + std::string(buf).substr(0, std::string(buf).find('\n'));
         close(fds[0]);
+        // The number comes as the server starts: wait, a few seconds at most, until its socket is there.
+        if (!display_.empty()) {
+            const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+            for (int i = 0; i < 50 && access(socket.c_str(), F_OK) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
     ~VirtualScreen() {
         if (pid_ > 0) {
