@@ -44,9 +44,6 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     // Built from code.
     {"DestroyTrigger", "added by EnemiesEmptyCheck to each monster it watches"},
     // Hit feedback and stay zones, wired with the hit work of the monsters and the hero.
-    {"AudioHandler", "hit sounds by layer: the contact templates' part"},
-    {"EffectHandler", "hit sparks by layer: the contact templates' part"},
-    {"StayTrigger", "a damaging floor zone: none in the shipped rooms yet"},
     {"StaySyncTrigger", "a damaging floor zone: none in the shipped rooms yet"},
     {"CalcPlayCacheDamgeHandler", "the hero's bonus damage: the contact templates' part"},
     // Alternatives the shipped scenes do without: another way to do what a shipped part does.
@@ -262,6 +259,49 @@ TEST_F(ShippedContentTest, EveryControlOfAShippedPanelOrSceneIsBoundToSomething)
         ExpectEveryControlBound(top->gameObject(), panel);
         UIManager::instance().closeAll();
         Frames(2);
+    }
+}
+
+// Every object of the shipped data that deals damage on contact, found by walking "children".
+void CollectDamageDealers(const Json& o, const std::string& where, std::vector<std::pair<std::string, const Json*>>& out) {
+    if (!o.is_object()) return;
+    if (auto it = o.find("components"); it != o.end() && it->is_array())
+        for (const Json& c : *it)
+            if (c.value("type", "").ends_with("DamageHandler") || c.value("type", "") == "CalcPlayCacheDamgeHandler") {
+                out.emplace_back(where + "/" + o.value("name", "?"), &o);
+                break;
+            }
+    for (const char* key : {"root", "objects", "children"})
+        if (auto it = o.find(key); it != o.end()) {
+            if (it->is_array())
+                for (const Json& child : *it) CollectDamageDealers(child, where, out);
+            else
+                CollectDamageDealers(*it, where, out);
+        }
+}
+
+TEST_F(ShippedContentTest, EveryShippedHitPlaysItsSoundAndSparkByLayer) {
+    std::vector<Json> files;
+    std::vector<std::string> names;
+    for (const char* folder : {"scenes", "templates"})
+        for (const auto& e : fs::directory_iterator(fs::path(MIMIC_ASSETS_DIR) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            files.push_back(Json::parse(in));
+            names.push_back(e.path().filename().string());
+        }
+    std::vector<std::pair<std::string, const Json*>> dealers;
+    for (size_t i = 0; i < files.size(); ++i) CollectDamageDealers(files[i], names[i], dealers);
+    EXPECT_GE(dealers.size(), 10u) << "the hero's weapon and shots, every monster's hit box and shot";
+    for (const auto& [where, o] : dealers) {
+        std::set<std::string> types;
+        for (const Json& c : (*o)["components"]) types.insert(c.value("type", ""));
+        EXPECT_TRUE(types.count("AudioHandler")) << where << " hits without a sound";
+        EXPECT_TRUE(types.count("EffectHandler")) << where << " hits without a spark";
+        for (const Json& c : (*o)["components"])
+            if (c.value("type", "") == "AudioHandler") {
+                EXPECT_FALSE(c["fields"].value("audioClips", Json::array()).empty()) << where << " has no sound by layer";
+            }
     }
 }
 
