@@ -103,9 +103,14 @@ def hud():
     top_left = [0, 1]
 
     # Avatar pair: the worn form large, the other small beside it.
-    main_img, sub_img = ids(), ids()
-    avatar = node("Avatar", ids(), [at(top_left, [170, 170], [30, -30]), {"type": "UIBindAvatar", "fields": {
-        "imageMain": main_img, "imageSub": sub_img}}], [
+    # A tap on the portrait switches between the hero's own form and the held one: the button
+    # publishes the same bus message as the switch key (Input/Avatar: topic 1, event 16).
+    main_img, sub_img, avatar_id = ids(), ids(), ids()
+    avatar = node("Avatar", avatar_id, [at(top_left, [170, 170], [30, -30]), {"type": "UIBindAvatar", "fields": {
+        "imageMain": main_img, "imageSub": sub_img}},
+        button_colors(navigation={"mode": "None"}, onClick=[
+            {"target": avatar_id, "type": "MsgSendController", "method": "SendMsg"}]),
+        {"type": "MsgSendController", "fields": {"msgTopic": 1, "msgEvent": 16}}], [
         node("Frame", ids(), [STRETCH, image("ui_avatar_frame_0")], [
             node("Main", main_img, [rect([0, 0], [1, 1], [0.5, 0.5], [-36, -36], [0, 0]),
                                     image("ui_avatar_hero_0", preserveAspect=True)])]),
@@ -174,6 +179,17 @@ def hud():
     # the boss bar's frame shows only with the bar: the frame image sits on the slider object
     boss_bar["components"].insert(1, image("ui_bar_frame_0", type="Sliced"))
 
+    # When the boss falls (the bus message Boss/Hide, topic 4 and event 12, which also hides its
+    # bar) a banner stretches open where the bar was and stays until the hero leaves the level.
+    cleared_id = ids()
+    cleared = node("Cleared", cleared_id, [at([0.5, 1], [560, 90], [0, -150], [0.5, 1]),
+                                           image("ui_panel_0", type="Sliced", pixelsPerUnitMultiplier=1.5),
+                                           {"type": "UIScaleEffect", "fields": {"seconds": 0.2}}], [
+        label(ids, "Text", STRETCH, "Level cleared!", 44, color=[1, 0.92, 0.7, 1], path="Notice/LevelCleared")],
+        active=False)
+    boss_cleared = {"type": "MsgListenController", "fields": {"msgTopic": 4, "msgEvent": 12, "action": [
+        {"target": cleared_id, "type": "UIScaleEffect", "method": "open"}]}}
+
     row_id = ids()
     quest_row = node("QuestRow", row_id, [at([0, 1], [440, 44], [0, 0], [0, 1]),
                                           image("ui_panel_0", [1, 1, 1, 0.55], type="Sliced",
@@ -224,11 +240,20 @@ def hud():
             fields["_activeMark"] = mark
             children.append(node("ActiveMark", mark, [rect([0, 0], [1, 1], [0.5, 0.5], [16, 16], [0, 0]),
                                                       image("ui_lockon_mark_0")]))
-        buttons.append(node("SkillButton_%d" % slot, ids(), [at([1, 0], [size, size], [x, y], [1, 0]),
-                                                             image("ui_skill_frame_0"),
-                                                             {"type": "OnScreenButton",
-                                                              "fields": {"controlPath": paths[slot]}},
-                                                             {"type": "UISkillButton", "fields": fields}], children))
+        button_id = ids()
+        comps = [at([1, 0], [size, size], [x, y], [1, 0]), image("ui_skill_frame_0"),
+                 {"type": "OnScreenButton", "fields": {"controlPath": paths[slot]}},
+                 {"type": "UISkillButton", "fields": fields}]
+        if slot == 0:
+            # Held, the slash button presses itself again every 0.2 s: with the slash's 0.35 s
+            # cool-down the hero keeps slashing about every 0.4 s while a finger stays on it.
+            press = lambda m: [{"target": button_id, "type": "LongPressDetector", "method": m}]
+            comps[2] = {"type": "MyOnScreenButton", "fields": {"m_ControlPath": paths[slot]}}
+            comps += [{"type": "LongPressDetector", "fields": {"timeRequired": 0.2}},
+                      {"type": "EventTrigger", "fields": {"triggers": [
+                          {"eventID": "PointerDown", "callback": press("PressDown")},
+                          {"eventID": "PointerUp", "callback": press("PressUp")}]}}]
+        buttons.append(node("SkillButton_%d" % slot, button_id, comps, children))
     group_id = ids()
     skills = node("SkillButtons", group_id, [STRETCH], buttons)
     action = node("ActionButton", ids(), [at([1, 0], [120, 120], [-60, 470], [1, 0]), image("ui_skill_frame_0"),
@@ -250,8 +275,8 @@ def hud():
         label(ids, "Text", STRETCH, "Map", 26, path="UI/Map")])
 
     root = node("HUD", root_id, [STRETCH, {"type": "SkillButtonOffsetController", "fields": {
-        "maxOffset": 200, "skillButton": group_id}}, {"type": "PauseMenuKey"}],
-        [avatar, hp, exp, level, money, prop, wave, boss, quests, joystick, skills, action, pause, map_button])
+        "maxOffset": 200, "skillButton": group_id}}, {"type": "PauseMenuKey"}, boss_cleared],
+        [avatar, hp, exp, level, money, prop, wave, boss, cleared, quests, joystick, skills, action, pause, map_button])
     write("HUD", root, labels=None)
 
 

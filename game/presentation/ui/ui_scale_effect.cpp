@@ -5,13 +5,22 @@
 
 namespace tw = engine::tween;
 
-void UIScaleEffect::Awake() { initScale = gameObject()->localScale(); }
+void UIScaleEffect::Awake() { RecordInitScale(); }
+
+// An object that starts switched off wakes only when first switched on, which an open does after
+// it has squashed the scale: the scale is recorded before the first open too, and only once.
+void UIScaleEffect::RecordInitScale() {
+    if (_initScaleRecorded) return;
+    initScale = gameObject()->localScale();
+    _initScaleRecorded = true;
+}
 
 void UIScaleEffect::OnEnable() {
     if (onEnableDo) open();
 }
 
 void UIScaleEffect::open() {
+    RecordInitScale();
     engine::GameObject* o = gameObject();
     o->setLocalScale({0, 0, initScale.z});
     o->SetActive(true);

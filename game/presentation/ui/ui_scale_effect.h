@@ -20,5 +20,7 @@ public:
     void OnEnable() override;
 
 private:
+    void RecordInitScale();
+    bool _initScaleRecorded = false;
     engine::tween::Tween _tween;  // the running open or close; the only one a new one stops
 };

@@ -357,6 +357,32 @@ TEST_F(ShippedScenesTest, TheElderSpeaksHisLineWhenTheHeroComesNear) {
     ExpectNoErrors(log, "Home");
 }
 
+// A hero without the shop's price who asks to buy gets the notice in words, not its text key.
+TEST_F(ShippedScenesTest, TheShopTellsAHeroWithoutGoldSoInWords) {
+    LogCapture log;
+    ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+    Frames(5);
+    if (StoryManager::instance && StoryManager::instance->isShowing) StoryManager::instance->SkipShow();
+    Frames(5);
+    PersistManager::instance().gameData.playerData.money = 0;
+    GameObject* keeper = GameObject::FindByName("ShopKeeper");
+    ASSERT_NE(keeper, nullptr);
+    auto* runner = keeper->GetComponent<story::DialogueRunner>();
+    runner->StartDialogue();
+    Frames(1);
+    runner->Continue();  // past the offer to the choice
+    Frames(1);
+    runner->Choose(0);  // buy
+    Frames(2);
+    UIBase* top = UIManager::instance().getTopUI();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject()->name(), "NoticePanel");
+    const std::string words = LanguageManager::instance().getTextByFullPath("Notice/NotEnoughMoney");
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(top->gameObject()->Find("Text")->GetComponent<ui::Text>()->text, words);
+    ExpectNoErrors(log, "Home");
+}
+
 TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     LogCapture log;
     ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);

@@ -12,7 +12,9 @@
 #include "engine/core/scene.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/tween/tween.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/execute_events.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -538,6 +540,52 @@ TEST_F(ShippedHudTest, BossBarFromShowToHide) {
     other.HP = 3;
     Frames(1);
     EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "no frame check after a hide";
+}
+
+// The HUD's own bus glue: the boss's fall stretches the cleared banner open where its bar was,
+// and a tap on the portrait asks for the form switch like the switch key.
+TEST_F(ShippedHudTest, TheBossFallOpensTheClearedBannerAndAPortraitTapSwitchesTheForm) {
+    int switches = 0;
+    MsgCore<float>::Listen(MsgTopic::Input, MsgEvent::Avatar, this, 2, [&](const float&) { ++switches; });
+    Frames(2);
+    GameObject* banner = hud_->Find("Cleared");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->activeSelf());
+    MsgCore<float>::Invoke(MsgTopic::Boss, MsgEvent::Hide, 0.0f);
+    EXPECT_TRUE(banner->activeSelf());
+    Frames(60);
+    const engine::Vec3 scale = banner->localScale();
+    EXPECT_FLOAT_EQ(scale.x, 1);
+    EXPECT_FLOAT_EQ(scale.y, 1);
+    const std::string words = LanguageManager::instance().getTextByFullPath("Notice/LevelCleared");
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(banner->GetComponentInChildren<Text>()->text, words);
+
+    engine::ui::PointerEventData tap;
+    GameObject* clicked = engine::ui::ExecuteEvents::ExecuteHierarchy<engine::ui::IPointerClickHandler>(
+        hud_->Find("Avatar/Frame/Main"), [&](engine::ui::IPointerClickHandler& h) { h.OnPointerClick(tap); });
+    EXPECT_EQ(clicked, hud_->Find("Avatar"));
+    EXPECT_EQ(switches, 1);
+}
+
+// A finger held on the slash button presses it again and again; lifted, the presses stop.
+TEST_F(ShippedHudTest, AHeldSlashButtonKeepsPressingItself) {
+    ASSERT_TRUE(engine::input::InputSystem::LoadActions("input.json"));
+    int presses = 0;
+    engine::input::InputSystem::FindAction("Skill_0")->started.Add(
+        [&](const engine::input::CallbackContext&) { ++presses; });
+    Frames(2);
+    GameObject* slash = hud_->Find("SkillButtons/SkillButton_0");
+    ASSERT_NE(slash, nullptr);
+    engine::ui::PointerEventData finger;
+    engine::ui::ExecuteEvents::Execute<engine::ui::IPointerDownHandler>(
+        slash, [&](engine::ui::IPointerDownHandler& h) { h.OnPointerDown(finger); });
+    Frames(61);  // a second held: pressed at once, then again at 0.4, 0.6, 0.8 and 1 s
+    EXPECT_EQ(presses, 5);
+    engine::ui::ExecuteEvents::Execute<engine::ui::IPointerUpHandler>(
+        slash, [&](engine::ui::IPointerUpHandler& h) { h.OnPointerUp(finger); });
+    Frames(60);
+    EXPECT_EQ(presses, 5);
 }
 
 TEST_F(ShippedHudTest, AvatarWithoutAFormKeepsItsSecondPictureHidden) {
