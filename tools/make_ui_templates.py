@@ -397,7 +397,10 @@ def pause_menu():
         {"target": save_id, "type": "UISaveNotice", "method": "Save"}])
     save["components"].append({"type": "UISaveNotice", "id": save_id, "fields": {
         "slot": 0, "savedText": "Notice/Saved", "failedText": "Notice/SaveFailed"}})
-    children += [
+    # The way-on buttons slide in from the left one after another, the lowest first, as the menu
+    # opens (0.35 s in all, on the real clock, so also while the game stands still).
+    children.append(node("Actions", ids(), [STRETCH, {"type": "BtnEffectMoveShow", "fields": {
+        "startOffset": [-80, 0, 0], "moveSeconds": 0.07, "fadeSeconds": 0.07, "autoRunShowHide": True}}], [
         left_button("Continue", -140, "UI/Resume", "Resume",
                     extra=[{"type": "PanelController", "fields": {"type": "Empty", "isClose": True}}, CANCEL]),
         save,
@@ -408,7 +411,7 @@ def pause_menu():
                                                                 "UIType": "SettingSkillButtonPanel"}}]),
         left_button("BackToTitle", -540, "UI/BackToMenu", "Back to Title",
                     extra=[{"type": "BackStartMenu", "fields": {"sceneName": "Start"}}]),
-    ]
+    ]))
 
     def right_label(name, y, path, value):
         return label(ids, name, at([0.5, 1], [360, 48], [right_label_x, y + 4], [0.5, 1]), value, 30, "MiddleLeft",

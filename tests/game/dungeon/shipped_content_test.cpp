@@ -61,7 +61,6 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     {"SetPlayer", "the shipped parts that follow the hero find it themselves"},
     {"AutoLoadController", "the title's menu loads the slots; a scene loading one as it starts would replace the slot a load row chose"},
     {"SceneLoadHandler", "each scene change has its own loader (exits, title menu, level select, death, back to title)"},
-    {"BtnEffectMoveShow", "the title's buttons stand in a layout group that a slide would fight; the panels pop whole"},
     {"UIAutoScroll", "no shipped list outgrows its view: four load rows, three save rows, eleven languages all show"},
     {"EffectCall", "the shipped effects are asked for by code"},
     {"EffectCallGroup", "the shipped effects are asked for by code"},

@@ -111,7 +111,7 @@ TEST_F(PauseMenuTest, SaveWritesTheAutomaticSlotAndTellsOnlyTheTruth) {
             std::ofstream(slot) << "in the way";
         }
         LogCapture log;
-        Part<ui::Button>(menu, "Window/Save")->Press();
+        Part<ui::Button>(menu, "Window/Actions/Save")->Press();
         Frames(5);
         UIBase* notice = UIManager::instance().getTopUI();
         ASSERT_TRUE(notice && notice->gameObject()->name() == "NoticePanel");
@@ -126,6 +126,24 @@ TEST_F(PauseMenuTest, SaveWritesTheAutomaticSlotAndTellsOnlyTheTruth) {
         }
         Time::setTimeScale(1);
     }
+}
+
+// As the menu opens, its way-on buttons come in from the left one after another, the lowest
+// first, while the game stands still; then each stands at its place, opaque.
+TEST_F(PauseMenuTest, ItsButtonsSlideInOneAfterAnotherLowestFirst) {
+    UIBase* menu = OpenPauseMenu();  // a few frames after the key: the lowest are in already
+    ASSERT_NE(menu, nullptr);
+    GameObject* first = menu->gameObject()->Find("Window/Actions/BackToTitle");
+    GameObject* last = menu->gameObject()->Find("Window/Actions/Continue");
+    ASSERT_TRUE(first && last);
+    const Vec3 firstEarly = first->localPosition(), lastEarly = last->localPosition();
+    EXPECT_FLOAT_EQ(last->GetComponent<ui::Image>()->color.a, 0);
+    Frames(60);
+    EXPECT_EQ(Time::timeScale(), 0) << "the game still stands";
+    EXPECT_EQ(first->localPosition(), firstEarly);
+    EXPECT_FLOAT_EQ(last->localPosition().x, lastEarly.x + 80);
+    EXPECT_FLOAT_EQ(last->GetComponent<ui::Image>()->color.a, 1);
+    EXPECT_FLOAT_EQ(first->GetComponent<ui::Image>()->color.a, 1);
 }
 
 // The pause menu's volumes, auto re-target and language are the title's settings: it shows
@@ -151,7 +169,7 @@ TEST_F(PauseMenuTest, ItsSettingsAreTheTitlesAppliedAtOnceAndKeptAcrossARestart)
     EXPECT_EQ(language->options.size(), 11u);
     EXPECT_EQ(language->value(), 1);
     EXPECT_EQ(Label(menu, "Window/Title"), "Paused");
-    EXPECT_EQ(Label(menu, "Window/Continue/Text"), "Resume");
+    EXPECT_EQ(Label(menu, "Window/Actions/Continue/Text"), "Resume");
 
     Part<ui::Slider>(menu, "Window/BGM")->setValue(-30);
     Part<ui::Toggle>(menu, "Window/AutoLock")->setIsOn(true);
