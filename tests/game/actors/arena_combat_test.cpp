@@ -6,10 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/world_text.h"
@@ -390,6 +393,117 @@ TEST_F(ArenaCombatTest, AFallenMonsterFadesOutAndLeaves) {
     EXPECT_GT(picture->GetColor().a, 0.0f);
     Frames(24);
     EXPECT_FALSE(body) << "gone after its fade";
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// Each monster's death hook leaves a stain on the floor, whose drops freeze where they land, and
+// sends motes of light into the hero: the stain spreads, fades and goes; the motes vanish in him.
+TEST_F(ArenaCombatTest, AFallenMonsterLeavesASpreadingStainAndMotesThatFlyIntoTheHero) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    ASSERT_TRUE(hero);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({hero});
+    Place(hero, {3, 4, 0});
+    std::vector<Ref<GameObject>> stains, motes;
+    for (const char* kind : {"Slime", "Caster", "Toad", "Bat"}) {
+        SCOPED_TRACE(kind);
+        Enemy* monster = Monster(kind, {8, 6, 0});
+        ASSERT_NE(monster, nullptr);
+        Frames(1);
+        PlayCacheManage::Cache().experience = 0;  // no level-up panel stops the clock
+        const int stainsBefore = Count("BloodStain(Clone)"), motesBefore = Count("EnegyEffect(Clone)");
+        monster->Damage(hero, 9999, 0);
+        ASSERT_EQ(Count("BloodStain(Clone)"), stainsBefore + 1);
+        ASSERT_EQ(Count("EnegyEffect(Clone)"), motesBefore + 1);
+        for (GameObject* o : AllRootObjects()) {
+            if (o->name() == "BloodStain(Clone)" && std::find(stains.begin(), stains.end(), Ref<GameObject>(o)) == stains.end())
+                stains.emplace_back(o);
+            if (o->name() == "EnegyEffect(Clone)" && std::find(motes.begin(), motes.end(), Ref<GameObject>(o)) == motes.end())
+                motes.emplace_back(o);
+        }
+    }
+    ASSERT_EQ(stains.size(), 4u);
+    ASSERT_EQ(motes.size(), 4u);
+    Frames(10);
+    for (auto& m : motes) EXPECT_GT(m->GetComponentInChildren<ParticleSystem>()->particleCount(), 0) << "a burst of motes";
+    // Their own life is longer than the effect's: only reaching the hero ends them this soon.
+    Frames(90);
+    for (auto& m : motes) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->GetComponentInChildren<ParticleSystem>()->particleCount(), 0) << "every mote reached the hero";
+    }
+    for (auto& s : stains) {
+        ASSERT_TRUE(s);
+        auto* picture = s->GetComponent<SpriteRenderer>();
+        EXPECT_FLOAT_EQ(picture->material()->GetFloat("_Spread"), 1.0f) << "spread out";
+        auto* drops = s->GetComponentInChildren<ParticleSystem>();
+        EXPECT_TRUE(drops->isPaused());
+        EXPECT_EQ(drops->particleCount(), 8) << "the drops lie frozen";
+    }
+    Frames(300);
+    ASSERT_TRUE(stains[0]);
+    const float alpha = stains[0]->GetComponent<SpriteRenderer>()->GetColor().a;
+    EXPECT_LT(alpha, 0.9f) << "fading";
+    EXPECT_GT(alpha, 0.0f);
+    Frames(400);
+    for (auto& s : stains) EXPECT_FALSE(s) << "gone after its fade";
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// A coin or heart thrown out of a breakable drifts to a hero who comes near and is taken; one out
+// of his reach stays where it fell.
+TEST_F(ArenaCombatTest, ADroppedItemDriftsToANearbyHeroAndIsTaken) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    ASSERT_TRUE(hero);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({hero});
+    Place(hero, {4, 4, 0});
+    Frames(2);
+    struct Case {
+        const char* item;
+        float away;
+        bool taken;
+    } cases[] = {{"Coin", 1.3f, true}, {"Heart", 1.3f, true}, {"Coin", 2.5f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " at " + std::to_string(c.away));
+        const Vec3 at = hero->gameObject()->position() + Vec3{c.away, 0.2f, 0};
+        Ref<GameObject> item(Instantiate(*AssetStore::Load<Template>(std::string("templates/") + c.item + ".json"), at));
+        ASSERT_TRUE(item);
+        Frames(40);
+        EXPECT_EQ(!item, c.taken);
+        if (item) {
+            EXPECT_NEAR(item->position().x, at.x, 1e-3f) << "out of reach, it stays";
+            Destroy(item.get());
+        }
+    }
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// The boss room's way-out portals light up while the hero stands in one, and go back when he leaves.
+TEST_F(ArenaCombatTest, AnExitPortalGlowsWhileTheHeroStandsInIt) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    ASSERT_TRUE(hero);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({hero});
+    GameObject* room = Instantiate(*AssetStore::Load<Template>("templates/BossTrigger.json"), {20, 20, 0});
+    ASSERT_NE(room, nullptr);
+    GameObject* portal = room->Find("ExitToHome");
+    ASSERT_NE(portal, nullptr);
+    portal->SetActive(true);
+    auto* picture = portal->GetComponent<SpriteRenderer>();
+    Place(hero, portal->position() + Vec3{3, 0, 0});
+    Frames(3);
+    const auto own = picture->GetSharedMaterial();
+    Place(hero, portal->position());
+    Frames(3);
+    ASSERT_NE(picture->GetSharedMaterial(), nullptr);
+    EXPECT_EQ(picture->GetSharedMaterial()->kind, MaterialKind::HurtFlash) << "lit";
+    Place(hero, portal->position() + Vec3{3, 0, 0});
+    Frames(3);
+    EXPECT_EQ(picture->GetSharedMaterial(), own) << "back to its own look";
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
