@@ -107,7 +107,8 @@ void CollectStrings(const Json& j, std::vector<std::string>& out) {
 // The effect kinds that components in data ask for, by the fields that name one.
 void CollectEffectKinds(const Json& j, std::set<std::string>& out) {
     if (j.is_object()) {
-        const std::string type = j.value("type", std::string());
+        // An event-list entry names a component type too, with the method it calls: not a part.
+        const std::string type = j.contains("method") ? std::string() : j.value("type", std::string());
         if (type == "EffectCall" || type == "EffectHandler")
             out.insert(j.contains("fields") ? j["fields"].value("effect", std::string("Attack")) : "Attack");
         if (type == "EffectCallGroup" && j.contains("fields") && j["fields"].contains("effects"))
@@ -605,6 +606,29 @@ TEST_F(ShippedScenesTest, EveryPanelAndEveryEffectKindInUseHasATemplate) {
     }
     for (int kind : {6, 7, 10, 13, 20, 48, 49, 52, 55, 56, 59}) used.insert(EnumName(static_cast<EffectEnum>(kind)));
     for (const std::string& kind : used) EXPECT_TRUE(effects.count(kind)) << "no Effect template of kind " << kind;
+}
+
+// An emitter without a seed of its own takes one from the shared random source when it is made:
+// a stain or a spark would then shift every later draw of the levels and the monsters, and the
+// same play would go otherwise.
+TEST_F(ShippedScenesTest, EveryParticleEmitterHasItsOwnSeed) {
+    int emitters = 0;
+    for (auto& [file, j] : AssetJson({"scenes", "templates"})) {
+        std::function<void(const Json&)> walk = [&](const Json& v) {
+            if (v.is_object()) {
+                if (v.value("type", std::string()) == "ParticleSystem" && !v.contains("method")) {
+                    ++emitters;
+                    const Json fields = v.value("fields", Json::object());
+                    EXPECT_NE(fields.value("randomSeed", 0), 0) << file << ": an emitter without its own seed";
+                }
+                for (auto& x : v) walk(x);
+            } else if (v.is_array()) {
+                for (auto& x : v) walk(x);
+            }
+        };
+        walk(j);
+    }
+    EXPECT_GT(emitters, 0);
 }
 
 TEST_F(ShippedScenesTest, EverySpriteAndSoundPathInDataExists) {
