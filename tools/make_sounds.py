@@ -45,6 +45,7 @@ SOUNDS = [
     ("transfer", lambda: sfx.transfer(False)),
     ("transfer_invert", lambda: sfx.transfer(True)),
     ("spark", sfx.spark),
+    ("gong", sfx.gong),
     ("spawn_dust", sfx.spawn_dust),
     ("teleport", sfx.teleport),
     ("level_up_glow", sfx.level_up_glow),

@@ -110,6 +110,20 @@ def win():
     return normalise(fade_out(out, 0.35), 0.8)
 
 
+def gong():
+    """The Arena's gong that opens a trial: a struck low bell with inharmonic partials and a
+    long ring, short enough that three strikes a second apart stay apart."""
+    dur = 0.9
+    out = buffer(dur)
+    base = 98.0
+    for ratio, vol, decay in ((1.0, 0.7, 4.5), (2.76, 0.3, 7), (5.4, 0.15, 11), (8.93, 0.08, 16)):
+        tone(out, 0, dur, base * ratio, "sine", vol, attack=0.002, release=0.1, vibrato=0.02,
+             decay=decay)
+    strike = lowpass(envelope(noise(int(0.04 * RATE), 140), 0.0005, 90), 1200)
+    add(out, strike, 0, 0.4)
+    return normalise(out, 0.7)
+
+
 def explosion():
     dur = 1.3
     n = int(dur * RATE)

@@ -14,6 +14,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tilemap.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -34,6 +35,7 @@
 #include "game/actors/combat/imitate_data.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/core/state_data_holder.h"
+#include "game/actors/combat/contact_handlers.h"
 #include "game/actors/die_trigger.h"
 #include "game/actors/enemy.h"
 #include "game/actors/input_handler.h"
@@ -398,11 +400,16 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     // level-up panel (the monsters' blows also fell each other, which feeds the hero experience) is
     // closed at once.
     Ref<Actor> hero(GameObject::FindWithTag("Player")->GetComponent<Actor>());
+    bool gateHalfFaded = false;  // the gate over the opened exit seen part way through its fade
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             Frames(1);
             if (Actor* h = hero.get()) h->DataHolder()->BaseData().HP = h->DataHolder()->BaseData().maxHP;
             if (UIManager::instance().getTopUI()) UIManager::instance().closeAll();
+            if (GameObject* fade = exit->activeInHierarchy() ? FindUnder(exit, "GateFade") : nullptr) {
+                const float a = fade->GetComponent<SpriteRenderer>()->GetColor().a;
+                gateHalfFaded = gateHalfFaded || (a > 0.1f && a < 0.9f);
+            }
         }
     };
     // A first trial: no boss, a handful of small monsters waiting.
@@ -417,17 +424,28 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     auto logged = [&](const std::string& text) {
         return std::any_of(log.lines().begin(), log.lines().end(), [&](const auto& l) { return l.text == text; });
     };
+    // The floor glows red while the trial runs, and a gate seals the way out until it is won.
+    Tilemap* floor = FindUnder(GameObject::FindByName("Grid"), "Floor")->GetComponent<Tilemap>();
+    GameObject* gate = GameObject::FindByName("SealedGate");
+    ASSERT_NE(gate, nullptr);
+    auto reddened = [&] { return floor->GetColor().g < 0.9f && floor->GetColor().r > 0.9f; };
     run(30);
     EXPECT_EQ(clock->text, "") << "no \"00\" before the wave starts";
     EXPECT_FALSE(logged("Start G Mode"));
+    EXPECT_FALSE(reddened());
     run(60 * 20);
     EXPECT_FALSE(exit->activeSelf()) << "the wave still runs";
     EXPECT_TRUE(logged("Start G Mode"));
     EXPECT_FALSE(clock->text.empty());
+    EXPECT_TRUE(reddened());
+    EXPECT_TRUE(gate->activeSelf());
     run(60 * 14);
     EXPECT_TRUE(exit->activeSelf()) << "the wave's end shows the exit";
     EXPECT_TRUE(logged("End G Mode"));
     EXPECT_EQ(clock->text, "") << "the clock is gone and covers nothing";
+    EXPECT_FALSE(reddened());
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_TRUE(gateHalfFaded) << "the gate fades away over the exit";
     // The win ends the fight: no monster is left to act, now or later.
     EXPECT_TRUE(GameObject::FindObjectsOfType<Enemy>(true).empty());
     const int health = hero->DataHolder()->BaseData().HP;
@@ -437,7 +455,26 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     }
     EXPECT_TRUE(GameObject::FindObjectsOfType<Enemy>(true).empty());
     EXPECT_EQ(hero->DataHolder()->BaseData().HP, health) << "nothing hurts the hero after the win";
+    EXPECT_EQ(FindUnder(exit, "GateFade"), nullptr) << "the faded gate is gone";
     ExpectNoErrors(log, "Arena");
+}
+
+TEST_F(ShippedScenesTest, TheArenasThreeGuardsFelledLeaveAHeart) {
+    ASSERT_NE(SceneManager::LoadSceneNow("Arena"), nullptr);
+    Frames(2);
+    GameObject* heart = nullptr;
+    for (Component* c : GameObject::FindObjectsOfType<RecoverState>(true))
+        if (c->gameObject()->name() == "BountyHeart") heart = c->gameObject();
+    ASSERT_NE(heart, nullptr);
+    std::vector<Combat::DieTrigger*> guards;
+    for (const auto& g : GameObject::FindByName("Guards")->children())
+        guards.push_back(g->GetComponent<Combat::DieTrigger>());
+    ASSERT_EQ(guards.size(), 3u);
+    for (std::size_t i = 0; i < guards.size(); ++i) {
+        EXPECT_FALSE(heart->activeSelf()) << i << " felled";
+        guards[i]->Trigger();
+    }
+    EXPECT_TRUE(heart->activeSelf()) << "the third guard's fall shows the heart";
 }
 
 TEST_F(ShippedScenesTest, TheArenasArrivalHoldCostsTheHeroNoHealth) {
