@@ -20,7 +20,7 @@ EFFECTS = {
     "fx_fireball": (12, True), "fx_warning_circle": (6, True), "fx_teleport": (10, False),
     "fx_vertigo": (10, True), "fx_blood": (12, False), "fx_shockwave": (14, False),
     "fx_magic_ring": (12, False), "fx_imitate": (12, True), "fx_magic_in": (12, True),
-    "fx_electric": (16, True), "fx_spawn": (6, True),
+    "fx_electric": (16, True), "fx_spawn": (6, True), "fx_wisp": (6, True),
 }
 # Prop controllers (one looping clip "Idle", sheet props): name -> (sprite stem, fps).
 PROPS = {

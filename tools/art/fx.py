@@ -135,6 +135,16 @@ def orb(i):
     return c
 
 
+def wisp(i):
+    """The hub's wisp: a pale glow that swells and settles."""
+    c = Canvas(10, 10)
+    r = [2.4, 3.0, 2.7][i]
+    c.ellipse(5, 5, r + 1.6, r + 1.6, alpha(YELLOW[3], 60))
+    c.ellipse(5, 5, r, r, alpha(YELLOW[3], 180))
+    c.ellipse(5, 5, 1.3, 1.3, WHITE)
+    return c
+
+
 def fireball(i):
     c = Canvas(16, 12)
     for k in range(6):
@@ -333,5 +343,6 @@ def build(sheet):
     frames("fx_magic_in", 4, charge)
     frames("fx_electric", 3, electric, (0.5, 0.0))
     frames("fx_spawn", 3, spawn)
+    frames("fx_wisp", 3, wisp)
 
 

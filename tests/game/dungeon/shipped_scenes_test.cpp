@@ -39,6 +39,7 @@
 #include "game/actors/die_trigger.h"
 #include "game/actors/enemy.h"
 #include "game/actors/input_handler.h"
+#include "game/story/quest_controller.h"
 #include "game/story/quest_so.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/template.h"
@@ -475,6 +476,59 @@ TEST_F(ShippedScenesTest, TheArenasThreeGuardsFelledLeaveAHeart) {
         guards[i]->Trigger();
     }
     EXPECT_TRUE(heart->activeSelf()) << "the third guard's fall shows the heart";
+}
+
+// The elder wears a mark while one of his quests waits to be handed in; handing it in takes it off.
+TEST_F(ShippedScenesTest, TheEldersMarkShowsWhileHeHasARewardToGive) {
+    auto trial = AssetStore::Load<QuestSO>("data/quests/ArenaTrial.json");
+    auto hunt = AssetStore::Load<QuestSO>("data/quests/SlimeHunt.json");
+    struct Case {
+        const char* name;
+        std::function<void(QuestDataHolder&)> book;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"no quest", [](QuestDataHolder&) {}, false},
+        {"trial under way", [&](QuestDataHolder& b) { b.AddQuest(trial->questDefine); }, false},
+        {"trial won",
+         [&](QuestDataHolder& b) {
+             b.AddQuest(trial->questDefine);
+             b.PushProgress(trial->questDefine, "ArenaWin", 1);
+         },
+         true},
+        {"hunt done",
+         [&](QuestDataHolder& b) {
+             b.AddQuest(trial->questDefine);
+             b.PushProgress(trial->questDefine, "ArenaWin", 1);
+             b.Deliver(trial->questDefine);
+             b.AddQuest(hunt->questDefine);
+             b.PushProgress(hunt->questDefine, "Slime", 5);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        PersistManager::ResetForTests();
+        c.book(PersistManager::instance().gameData.questDataHolder);
+        ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+        Frames(5);
+        if (StoryManager::instance && StoryManager::instance->isShowing) StoryManager::instance->SkipShow();
+        Frames(30);
+        GameObject* elder = GameObject::FindByName("Elder");
+        GameObject* mark = FindUnder(elder, "QuestMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->activeSelf(), c.marked);
+        if (c.marked) {
+            auto* talk = elder->GetComponent<story::DialogueRunner>();
+            talk->StartDialogue();
+            for (int i = 0; i < 4 && talk->isRunning(); ++i) talk->Continue();
+            EXPECT_FALSE(talk->isRunning());
+            EXPECT_FALSE(mark->activeSelf()) << "the reward handed in takes the mark off";
+        }
+        UIManager::instance().closeAll();
+        ExpectNoErrors(log, c.name);
+    }
 }
 
 TEST_F(ShippedScenesTest, TheArenasArrivalHoldCostsTheHeroNoHealth) {

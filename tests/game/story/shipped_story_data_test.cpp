@@ -60,6 +60,7 @@ TEST_F(ShippedStoryData, TimelinesAndGraphsLoadCleanly) {
 #include "engine/story/dialogue_view.h"
 #include "game/gamedata/persist_manager.h"
 #include "game/gamedata/persistent_controllers.h"
+#include "game/dungeon/encounters/show_helpers.h"
 #include "game/story/quest_controller.h"
 
 namespace {
@@ -119,7 +120,8 @@ TEST_F(ShippedStoryData, ElderOffersTheSlimeHuntOnceTheTrialIsDone) {
     huntQuest->questSO = hunt;
     auto* runner = engine::World::CreateGameObject("Elder")->AddComponent<engine::story::DialogueRunner>();
     runner->graph = engine::AssetStore::Load<engine::story::DialogueGraph>("dialogues/Elder.json");
-    runner->bindings = {{"Quest", quest}, {"Money", money}, {"Hunt", hunting}};
+    runner->gameObject()->AddComponent<ActiveCtr>();  // takes the elder's quest mark off at a reward
+    runner->bindings = {{"Quest", quest}, {"Money", money}, {"Hunt", hunting}, {"Elder", runner->gameObject()}};
     auto talk = [&](int choice) {
         view->lines.clear();
         runner->StartDialogue();
