@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/core/lifecycle.h"
@@ -17,6 +19,7 @@
 #include "game/dungeon/level/level_controller.h"
 #include "game/dungeon/level/scene_handler.h"
 #include "game/framework/Localization/language_manager.h"
+#include "game/gamedata/persist_manager.h"
 #include "game/dungeon/generator/room_generators.h"
 #include "game/dungeon/encounters/lock_wall_clearance.h"
 #include "engine/physics/collider2d.h"
@@ -337,12 +340,27 @@ TEST_F(ShippedLevelRoadTest, AFelledBossLeavesItsRoomAndTheExitOpens) {
     ASSERT_TRUE(lockWall->activeSelf());
     GameObject* boss = GameObject::FindByName("Boss(Clone)");
     ASSERT_NE(boss, nullptr);
+    hero->setPosition(trigger->position() + Vec3{-2.5f, 0, 0});  // beside the spill, out of the coins' reach
+    Frames(2);
+    const int gold = GameData::Persistent::PersistManager::instance().gameData.playerData.money;
     boss->GetComponent<Enemy>()->Damage(nullptr, 9999, 0);
     Frames(2);
     EXPECT_EQ(GameObject::FindByName("Boss(Clone)"), nullptr);
     EXPECT_FALSE(lockWall->activeSelf());
     EXPECT_TRUE(trigger->Find("ExitToSelect")->activeSelf());
+    // Its hoard spills out in a row of coins, one after another, to the right of the room's centre
+    // (in the win's slow motion).
+    Frames(150);
+    std::vector<float> row;
+    for (GameObject* o : AllRootObjects())
+        if (o->name() == "Coin(Clone)" && std::abs(o->position().y - trigger->position().y) < 0.01f) row.push_back(o->position().x - trigger->position().x);
+    std::sort(row.begin(), row.end());
+    ASSERT_EQ(row.size(), 6u);
+    for (size_t i = 0; i < row.size(); ++i) EXPECT_NEAR(row[i], 0.6f * static_cast<float>(i + 1), 0.01f);
+    // Walked along, the row is picked up.
+    hero->setPosition(trigger->position() + Vec3{2, 0, 0});
     Frames(120);
+    EXPECT_EQ(GameData::Persistent::PersistManager::instance().gameData.playerData.money, gold + 6);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
