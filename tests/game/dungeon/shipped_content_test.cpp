@@ -49,7 +49,6 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     // Alternatives the shipped scenes do without: another way to do what a shipped part does.
     {"CorridorFirstGenerator", "the levels build with BFSMapGenerator"},
     {"ObjectGenerator", "the Arena's wave spawns its monsters itself"},
-    {"DurationGenerator", "the Arena's wave spawns its monsters itself"},
     {"EnemiesEmptyCheck", "the boss room opens on the boss's own death hook"},
     {"AutoLoadController", "the title's menu loads the slots; a scene loading one as it starts would replace the slot a load row chose"},
     {"SceneLoadHandler", "each scene change has its own loader (exits, title menu, level select, death, back to title)"},

@@ -402,9 +402,17 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     // closed at once.
     Ref<Actor> hero(GameObject::FindWithTag("Player")->GetComponent<Actor>());
     bool gateHalfFaded = false;  // the gate over the opened exit seen part way through its fade
+    std::vector<Ref<GameObject>> hearts;  // every heart the trial has offered, and when
+    std::vector<float> heartTimes;
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             Frames(1);
+            for (GameObject* o : AllRootObjects())
+                if (o->name() == "Heart(Clone)" &&
+                    std::none_of(hearts.begin(), hearts.end(), [o](const Ref<GameObject>& h) { return h.get() == o; })) {
+                    hearts.emplace_back(o);
+                    heartTimes.push_back(Time::time());
+                }
             if (Actor* h = hero.get()) h->DataHolder()->BaseData().HP = h->DataHolder()->BaseData().maxHP;
             if (UIManager::instance().getTopUI()) UIManager::instance().closeAll();
             if (GameObject* fade = exit->activeInHierarchy() ? FindUnder(exit, "GateFade") : nullptr) {
@@ -447,6 +455,10 @@ TEST_F(ShippedScenesTest, TheArenaWaveEndsInAWinAndOpensTheWayHome) {
     EXPECT_FALSE(reddened());
     EXPECT_FALSE(gate->activeSelf());
     EXPECT_TRUE(gateHalfFaded) << "the gate fades away over the exit";
+    // A heart lies in the middle of the floor as the trial starts, and another every 10 s of it.
+    ASSERT_EQ(heartTimes.size(), 3u);
+    EXPECT_NEAR(heartTimes[1] - heartTimes[0], 10, 0.05);
+    EXPECT_NEAR(heartTimes[2] - heartTimes[1], 10, 0.05);
     // The win ends the fight: no monster is left to act, now or later.
     EXPECT_TRUE(GameObject::FindObjectsOfType<Enemy>(true).empty());
     const int health = hero->DataHolder()->BaseData().HP;
