@@ -32,6 +32,9 @@ def at(anchor, size, pos, pivot=None):
 
 
 STRETCH = rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
+# A toggle's tick sits inside its box, so the box's tint shows which control holds the selection
+# while the toggle is on.
+CHECK_INSET = rect([0, 0], [1, 1], [0.5, 0.5], [-28, -28], [0, 0])
 
 
 def node(name, oid, comps, children=(), active=True):
@@ -352,7 +355,7 @@ def setting_menu():
                                              {"type": "Toggle", "fields": {"isOn": True, "graphic": check,
                                                                            "colors": COLORS}},
                                              {"type": "UIBindAutoLock"}], [
-        node("Check", check, [STRETCH, image("ui_toggle_on_0")])]))
+        node("Check", check, [CHECK_INSET, image("ui_toggle_on_0")])]))
     y = -460
     caption = ids()
     children.append(row_label(ids, "LanguageLabel", y, "UI/Language", "Language"))
@@ -446,7 +449,7 @@ def pause_menu():
                                              {"type": "Toggle", "fields": {"isOn": True, "graphic": check,
                                                                            "colors": COLORS}},
                                              {"type": "UIBindAutoLock"}], [
-        node("Check", check, [STRETCH, image("ui_toggle_on_0")])]))
+        node("Check", check, [CHECK_INSET, image("ui_toggle_on_0")])]))
     children.append(label(ids, "Hint", at([0.5, 0], [1300, 40], [0, 30], [0.5, 0]), "", 24,
                           color=[0.6, 0.63, 0.72, 1], path="UI/MenuKeys"))
     root = node("APanel", root_id, [STRETCH, image(color=[0.02, 0.02, 0.05, 0.6]),

@@ -1,6 +1,7 @@
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/loop.h"
@@ -110,6 +111,14 @@ Selectable* Selectable::FindSelectable(Vec2 direction) {
     Vec2 centre{me.x + me.width / 2, me.y + me.height / 2};
     float k = std::max(std::abs(dir.x), std::abs(dir.y));
     Vec2 edge{centre.x + me.width * 0.5f * dir.x / k, centre.y + me.height * 0.5f * dir.y / k};
+    // A move along one axis first looks among the controls in the same row (or column): those whose
+    // extent across the move overlaps this one's, nearest gap first. A wide control offset to one
+    // side of a row (a slider or a list beside its label) is then not skipped for a farther one
+    // straight ahead. Only when the row holds nothing ahead does the nearest-and-straightest
+    // centre decide.
+    bool axisMove = dir.x == 0 || dir.y == 0;
+    Selectable* inRow = nullptr;
+    float rowGap = std::numeric_limits<float>::infinity(), rowOffset = rowGap;
     Selectable* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     const EventSystem* es = EventSystem::current();
@@ -118,9 +127,26 @@ Selectable* Selectable::FindSelectable(Vec2 direction) {
             !es->InFocus(s->gameObject()))
             continue;
         Rect r = s->screenRect();
-        Vec2 v = Vec2{r.x + r.width / 2, r.y + r.height / 2} - edge;
+        Vec2 other{r.x + r.width / 2, r.y + r.height / 2};
+        Vec2 v = other - edge;
         float dot = Vec2::Dot(dir, v);
         if (dot <= 0) continue;
+        if (axisMove) {
+            bool vertical = dir.x == 0;
+            float lo = vertical ? me.x : me.y, hi = lo + (vertical ? me.width : me.height);
+            float olo = vertical ? r.x : r.y, ohi = olo + (vertical ? r.width : r.height);
+            if (std::min(hi, ohi) > std::max(lo, olo)) {
+                // the gap between the facing edges along the move, and how far the centres sit apart across it
+                float nearEdge = vertical ? (dir.y > 0 ? r.y : r.y + r.height) : (dir.x > 0 ? r.x : r.x + r.width);
+                float gap = std::max(0.0f, vertical ? (nearEdge - edge.y) * dir.y : (nearEdge - edge.x) * dir.x);
+                float offset = std::abs(vertical ? other.x - centre.x : other.y - centre.y);
+                if (gap < rowGap || (gap == rowGap && offset < rowOffset)) {
+                    rowGap = gap;
+                    rowOffset = offset;
+                    inRow = s;
+                }
+            }
+        }
         // Nearer and straighter ahead scores higher.
         float score = dot / v.sqrLength();
         if (score > bestScore) {
@@ -128,7 +154,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) {
             best = s;
         }
     }
-    return best;
+    return inRow ? inRow : best;
 }
 
 namespace {

@@ -70,6 +70,32 @@ TEST_F(NavigationTest, ControlsThatCannotBeUsedAreSkipped) {
     EXPECT_EQ(SelectedName(), "D");
 }
 
+TEST_F(NavigationTest, UpAndDownVisitEveryRowOfAFormWhoseControlsSitOffCentre) {
+    for (Button* b : grid_) b->gameObject()->SetActive(false);
+    // A settings form: wide sliders and a list set right of centre, a small toggle left of it,
+    // and centred buttons below; each row is one stop, whatever its control's width.
+    struct Row {
+        const char* name;
+        Vec2 position, size;
+    };
+    const Row rows[] = {{"Music", {130, 300}, {520, 40}},   {"Ambient", {130, 220}, {520, 40}},
+                        {"Effect", {130, 140}, {520, 40}},  {"AutoLock", {-70, 60}, {64, 64}},
+                        {"Language", {130, -20}, {520, 64}}, {"Position", {0, -120}, {560, 80}},
+                        {"Back", {0, -220}, {360, 80}}};
+    Button* form[std::size(rows)] = {};
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        form[i] = MakeButton(canvas_, rows[i].name, rows[i].position, rows[i].size);
+    form[std::size(rows) - 1]->Select();
+    for (std::size_t i = std::size(rows) - 1; i-- > 0;) {
+        EventSystem::current()->Navigate(MoveDirection::Up);
+        EXPECT_EQ(SelectedName(), rows[i].name);
+    }
+    for (std::size_t i = 1; i < std::size(rows); ++i) {
+        EventSystem::current()->Navigate(MoveDirection::Down);
+        EXPECT_EQ(SelectedName(), rows[i].name);
+    }
+}
+
 TEST_F(NavigationTest, KeysMoveAndRepeatOnTheRealClockWhileGameTimeIsStopped) {
     Time::setTimeScale(0);
     grid_[0]->Select();

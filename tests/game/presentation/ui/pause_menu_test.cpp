@@ -12,6 +12,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -222,3 +224,45 @@ TEST_F(PauseMenuTest, EveryLabelIsATableTextInAllElevenLanguages) {
 }
 
 }  // namespace
+
+// The title's settings panel and the pause menu's settings column are walked with the arrows row by
+// row, each control a stop of its own; a toggle that is on still shows its box tinted when selected.
+TEST_F(PauseMenuTest, ArrowsVisitEverySettingsRowAndTheToggleShowsItsSelection) {
+    struct Panel {
+        const char* name;
+        std::vector<std::string> downFromTop;
+    };
+    const Panel panels[] = {
+        {"SettingMenu", {"BGM", "Ambient", "Effect", "AutoLock", "Language", "SkillButtonOffset", "Back"}},
+        {"APanel", {"Language", "BGM", "Ambient", "Effect", "AutoLock"}}};
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        UIBase* panel = nullptr;
+        if (std::string(p.name) == "APanel") {
+            panel = OpenPauseMenu();
+        } else {
+            ASSERT_NE(SceneManager::LoadSceneNow("Start"), nullptr);
+            Frames(5);
+            UIManager::instance().Open(UIType::SettingMenu);
+            Frames(5);
+            panel = UIManager::instance().getTopUI();
+        }
+        ASSERT_TRUE(panel && panel->gameObject()->name() == p.name);
+        Part<ui::Selectable>(panel, ("Window/" + p.downFromTop.front()).c_str())->Select();
+        std::vector<std::string> visited{p.downFromTop.front()};
+        for (std::size_t i = 1; i < p.downFromTop.size(); ++i) {
+            Key("downArrow");
+            GameObject* selected = ui::EventSystem::current()->currentSelectedGameObject();
+            visited.push_back(selected ? selected->name() : "none");
+        }
+        EXPECT_EQ(visited, p.downFromTop);
+
+        auto* toggle = Part<ui::Toggle>(panel, "Window/AutoLock");
+        ASSERT_TRUE(toggle && toggle->isOn && toggle->graphic);
+        engine::Rect box = toggle->GetComponent<ui::RectTransform>()->rect();
+        engine::Rect tick = toggle->graphic->GetComponent<ui::RectTransform>()->rect();
+        EXPECT_LT(tick.width, box.width - 8) << "the tick leaves a rim of the box to show the tint";
+        EXPECT_LT(tick.height, box.height - 8);
+        Key("escape");
+    }
+}
