@@ -253,11 +253,16 @@ void UIBindAvatar::SetAvatar(bool isImitate) {
 
 // ---- quest list
 
-void UIBindQuestWaitList::Start() { Invoke("DelayInit", 0.1f); }
+void UIBindQuestWaitList::Start() {
+    started_ = true;
+    Invoke("DelayInit", 0.1f);
+}
 void UIBindQuestWaitList::DelayInit() { OnQuestChange(0); }
 
 void UIBindQuestWaitList::OnEnable() {
     MsgCore<int>::Listen(MsgTopic::Quest, MsgEvent::Change, this, &UIBindQuestWaitList::OnQuestChange);
+    // Changes made while hidden (a cut-scene's dialogue hands out a quest) were not heard.
+    if (started_) OnQuestChange(0);
 }
 void UIBindQuestWaitList::OnDisable() {
     MsgCore<int>::Remove(MsgTopic::Quest, MsgEvent::Change, this, &UIBindQuestWaitList::OnQuestChange);

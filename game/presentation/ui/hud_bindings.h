@@ -165,6 +165,7 @@ public:
 
 private:
     void AddRow(const std::string& label);
+    bool started_ = false;
 };
 
 class UIBindDeadCount : public engine::Component {

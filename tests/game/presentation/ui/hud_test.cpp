@@ -463,6 +463,16 @@ TEST_F(ShippedHudTest, AcceptPushAndDeliverShowInTheQuestList) {
     EXPECT_TRUE(Rows().empty()) << "the destroyed rows are gone after the frame";
 }
 
+// A cut-scene hides the HUD while its dialogue hands out a quest: the list shows it once the HUD is back.
+TEST_F(ShippedHudTest, AQuestTakenWhileTheHudIsHiddenShowsWhenItReturns) {
+    Frames(10);
+    hud_->SetActive(false);
+    giver_->AddQuest();
+    hud_->SetActive(true);
+    const std::string description = LanguageManager::instance().getTextByFullPath("Quest/ArenaTrial");
+    EXPECT_EQ(Rows(), std::vector<std::string>{description + " (0/1)"});
+}
+
 // A row counts a target as met once its counter reaches it or goes past; unmet targets count 0.
 TEST_F(ShippedHudTest, AQuestRowWithSeveralTargetsCountsThoseMet) {
     Frames(10);
