@@ -34,6 +34,11 @@ void UIMapReset::OnEnable() {
     if (!_camera) FindCamera();
     engine::Camera* camera = _camera.get();
     if (!camera) return;
+    // Where the game camera draws into the picture a full-screen image shows, that image covers
+    // whatever draws straight to the screen: the map draws into the same picture, over the game.
+    GameObject* main = GameObject::FindWithTag("MainCamera");
+    engine::Camera* game = main ? main->GetComponent<engine::Camera>() : nullptr;
+    if (game && game != camera) camera->SetTargetTexture(game->GetTargetTexture());
     camera->setEnabled(true);
     if (engine::Component* follow = _follow.get()) engine::SetFieldByName(follow, "isFollow", engine::Arg::Bool(true));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The map view's camera switch: the map camera (the object tagged "MapCamera", else a copy of
 // mapCamera at (0, 0, -10)) draws only while the map panel is enabled, and each enable makes its
-// follower follow the hero again.
+// follower follow the hero again. It draws where the game camera (tagged "MainCamera") draws: into
+// the same picture when that one draws into a picture, in front of it by its greater depth.
 #include <memory>
 
 #include "engine/assets/template.h"

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "game/presentation/ui/cinematic_bars.h"
 #include "game/presentation/ui/ui_button_interact.h"
@@ -198,6 +199,24 @@ TEST_F(SceneWidgetTest, MapPanelDrawsTheMapCameraOnlyWhileEnabledAndRecentresIt)
     panel->SetActive(true);
     EXPECT_TRUE(reset->_camera->enabled());
     EXPECT_TRUE(follow->isFollow);
+}
+
+// The level's game camera draws into the picture of a full-screen image that covers the screen;
+// the map camera draws into it too while the map is open, or the map would lie under that image.
+TEST_F(SceneWidgetTest, MapCameraDrawsIntoTheGameCamerasPicture) {
+    GameObject* gameCamera = World::CreateGameObject("Main Camera");
+    gameCamera->setTag("MainCamera");
+    auto screen = engine::RenderTexture::Create(64, 36);
+    gameCamera->AddComponent<engine::Camera>()->SetTargetTexture(screen);
+    GameObject* mapCamera = World::CreateGameObject("MapCamera");
+    mapCamera->setTag("MapCamera");
+    mapCamera->AddComponent<engine::Camera>()->setEnabled(false);
+    GameObject* panel = World::CreateGameObject("MapPanel");
+    panel->SetActive(false);
+    auto* reset = panel->AddComponent<UIMapReset>();
+    panel->SetActive(true);
+    ASSERT_TRUE(reset->_camera);
+    EXPECT_EQ(reset->_camera->GetTargetTexture(), screen);
 }
 
 TEST_F(SceneWidgetTest, MapPanelWithoutCameraOrTemplateDoesNothing) {
