@@ -1040,6 +1040,30 @@ TEST_F(ShippedScenesTest, InEnglishEveryShownTextIsEnglish) {
     LanguageManager::ResetForTests();
 }
 
+// The video board's two buttons at Home hold their labels on one line inside their frames in every
+// language.
+TEST_F(ShippedScenesTest, TheVideoBoardsLabelsFitTheirButtonsInEveryLanguage) {
+    for (LanguageType language : kAllLanguages) {
+        PersistManager::ResetForTests();
+        LanguageManager::ResetForTests();
+        UseLanguage(language);
+        ASSERT_NE(SceneManager::LoadSceneNow("Home"), nullptr);
+        Frames(5);
+        for (const char* button : {"VideoForGold", "AdForGold"}) {
+            GameObject* o = GameObject::FindByName(button);
+            ui::Text* label = o ? o->GetComponentInChildren<ui::Text>() : nullptr;
+            ASSERT_NE(label, nullptr) << button;
+            label->wrap = false;
+            float room = label->GetComponent<ui::RectTransform>()->rect().width;
+            EXPECT_LE(label->preferredWidth(), room) << button << " in language " << static_cast<int>(language)
+                                                     << ": \"" << label->text << "\"";
+        }
+        Time::setTimeScale(1);
+        UIManager::ResetForTests();
+    }
+    LanguageManager::ResetForTests();
+}
+
 // The build log keeps the words it was written with in Chinese; another language reads the same
 // lines from its own tables, and so does the unit of the cool-down bonus.
 TEST_F(ShippedScenesTest, TheBuildLogAndTheCoolDownUnitReadInTheCurrentLanguage) {
