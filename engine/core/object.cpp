@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct Slot {
 };
 struct Table {
     std::vector<Slot> slots{1};  // index 0 is never used: id 0 means none
+    // The free ids as a min-heap: a new object takes the lowest one, so the ids of what a world
+    // makes keep one order whatever the process made and freed before (contacts, for one, are
+    // reported in the order of their colliders' ids).
     std::vector<std::uint32_t> free;
 };
 // Never destroyed: objects held by other statics (cached data assets, say) may die in the static
@@ -29,6 +34,7 @@ Table& Objects() {
 Object::Object() {
     Table& t = Objects();
     if (!t.free.empty()) {
+        std::pop_heap(t.free.begin(), t.free.end(), std::greater<>{});
         id_ = t.free.back();
         t.free.pop_back();
     } else {
@@ -44,6 +50,7 @@ Object::~Object() {
     Table& t = Objects();
     t.slots[id_].object = nullptr;
     t.free.push_back(id_);
+    std::push_heap(t.free.begin(), t.free.end(), std::greater<>{});
 }
 
 Object* Object::Find(std::uint32_t id, std::uint32_t generation) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
@@ -140,11 +141,11 @@ void ContactTracker::Deliver(const Key& key, ContactStage stage, const ObservedC
     NotifySide(pair.a, pair.bodyA, pair.b, pair.bodyB, key.trigger, stage, data, false, goesOn);
     // A hook of the first side may have ended the pair or destroyed a party.
     it = pairs_.find(key);
-    if (stage == ContactStage::Enter && pair.a.get() && pair.b.get() && !Standing(pair.a.get()) &&
-        Standing(pair.b.get())) {
-        // The first side destroyed itself on this touch (a shot ending on what it hit): the other
-        // side still hears the touch of this step, then the exit at once, whichever side the
-        // step happened to report first. A collider merely switched off still ends the report.
+    if (stage == ContactStage::Enter && it == pairs_.end() && pair.a.get() && PhysicsSystem::IsLive(pair.b.get())) {
+        // The first side ended the pair on this touch, its own collider gone (a shot ending on
+        // what it hit, a crate switching its collider off as it breaks): the other side still
+        // hears the touch of this step, then the exit at once, whichever side the step happened
+        // to report first. A side whose collider the first one took away hears nothing.
         auto always = [] { return true; };
         NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, ContactStage::Enter, data, true, always, true);
         NotifySide(pair.b, pair.bodyB, pair.a, pair.bodyA, key.trigger, ContactStage::Exit, nullptr, true, always);

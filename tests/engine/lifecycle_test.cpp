@@ -207,6 +207,22 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsReadNull) {
     EXPECT_EQ(Count("OnDestroy:Doomed"), 1);
 }
 
+// Whatever was made and freed before (another test in the same process, an earlier scene), the
+// objects a world makes one after the other get ids in that order: contacts, for one, are told in
+// the order of their colliders' ids.
+TEST_F(LifecycleTest, ObjectsMadeOneAfterTheOtherGetRisingIdsWhateverWasFreedBefore) {
+    std::vector<GameObject*> earlier;
+    for (int i = 0; i < 6; ++i) earlier.push_back(World::CreateGameObject("Earlier"));
+    for (int i : {2, 0, 5, 3, 1, 4}) Destroy(earlier[i]);
+    Frames(1);
+    std::uint32_t last = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::uint32_t id = World::CreateGameObject("Later")->instanceId();
+        EXPECT_GT(id, last) << "object " << i;
+        last = id;
+    }
+}
+
 TEST_F(LifecycleTest, DestroyedObjectsLeaveEveryLookUpAtOnceAndCountDownOneAfterTheOther) {
     g_left.clear();
     GameObject* room = World::CreateGameObject("Room");

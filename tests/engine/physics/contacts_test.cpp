@@ -258,24 +258,39 @@ TEST_F(ContactsTest, WhatAShotHitsHearsItWhicheverSideIsToldFirst) {
 }
 
 TEST_F(ContactsTest, AHookThatDisablesItsColliderEndsThePairCleanly) {
-    GameObject* crate = Make("Crate", {0, 0});
-    crate->AddComponent<ContactLog>();
-    crate->AddComponent<DisableOnEnter>();
-    crate->AddComponent<ContactLog>();  // told after the collider is off: must not hear a late enter
-    Box(crate, {1, 1}, true);
-    GameObject* hero = Make("Hero", {5, 0});
-    hero->AddComponent<ContactLog>();
-    Body(hero);
-    Circle(hero, 0.25f);
-    Steps(1);
-    hero->setPosition({0, 0});
-    Steps(3);
-    // Whichever side heard the enter hears the exit, and no enter comes after an exit.
-    EXPECT_EQ(Count("Crate:TriggerEnter:Hero"), 1);
-    EXPECT_EQ(Heard().back().find("Exit") != std::string::npos, true) << Heard().back();
-    EXPECT_EQ(Count("Hero:TriggerEnter:Crate"), Count("Hero:TriggerExit:Crate"));
-    EXPECT_EQ(Count("Hero:TriggerStay:Crate"), 0);
-    EXPECT_EQ(Count("Crate:TriggerStay:Hero"), 0);
+    // Made in both orders, so that either side of the pair may be the one reported first: the
+    // hero hears the touch of the crate it broke (a sword sparks on it) whichever that is.
+    for (bool crateFirst : {true, false}) {
+        Heard().clear();
+        GameObject* hero = nullptr;
+        auto makeHero = [&] {
+            hero = Make("Hero", {5, 0});
+            hero->AddComponent<ContactLog>();
+            Body(hero);
+            Circle(hero, 0.25f);
+        };
+        if (!crateFirst) makeHero();
+        GameObject* crate = Make("Crate", {0, 0});
+        crate->AddComponent<ContactLog>();
+        crate->AddComponent<DisableOnEnter>();
+        crate->AddComponent<ContactLog>();  // told after the collider is off: must not hear a late enter
+        Box(crate, {1, 1}, true);
+        if (crateFirst) makeHero();
+        Steps(1);
+        hero->setPosition({0, 0});
+        Steps(3);
+        const char* order = crateFirst ? "crate made first" : "hero made first";
+        // Each side hears the enter once and then the exit, and no enter comes after an exit.
+        EXPECT_EQ(Count("Crate:TriggerEnter:Hero"), 1) << order;
+        EXPECT_EQ(Heard().back().find("Exit") != std::string::npos, true) << Heard().back();
+        EXPECT_EQ(Count("Hero:TriggerEnter:Crate"), 1) << order;
+        EXPECT_EQ(Count("Hero:TriggerExit:Crate"), 1) << order;
+        EXPECT_EQ(Count("Hero:TriggerStay:Crate"), 0);
+        EXPECT_EQ(Count("Crate:TriggerStay:Hero"), 0);
+        Destroy(crate);
+        Destroy(hero);
+        Steps(1);
+    }
 }
 
 TEST_F(ContactsTest, AFailingHookEndsOnlyItself) {
