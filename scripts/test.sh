@@ -11,9 +11,14 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 # Once more in a single process in a shuffled order: no test may lean on state another one left.
-# The order is fixed by its seed so that a failure here can be replayed; other seeds still find
-# orders that fail (the long e2e run after some tests; once a crash in a hero skill's routine).
-build/mimic_tests --gtest_shuffle --gtest_random_seed=3 --gtest_brief=1 2>/dev/null
+# Each run takes a new order; its seed is printed so that a failing order can be replayed
+# (MIMIC_SHUFFLE_SEED=N scripts/test.sh, or the mimic_tests line below with that seed).
+shuffle_seed=${MIMIC_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+echo "single-process shuffled run: --gtest_random_seed=$shuffle_seed"
+if ! build/mimic_tests --gtest_shuffle --gtest_random_seed="$shuffle_seed" --gtest_brief=1 2>/dev/null; then
+  echo "the shuffled run failed; replay it with: build/mimic_tests --gtest_shuffle --gtest_random_seed=$shuffle_seed" >&2
+  exit 1
+fi
 build/mimic --headless --frames 120 >/dev/null
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
