@@ -275,3 +275,18 @@ TEST_F(PlayerLevelTest, TheShippedPanelHoldsOneClosingCardButtonPerKindWithTexts
         }
     }
 }
+
+// The haste card takes seconds off the cool-downs (the HUD's "Cooldown" reads in seconds too): its
+// text in every language names that step in seconds, not a share.
+TEST_F(PlayerLevelTest, TheHasteCardNamesItsStepInSeconds) {
+    const float before = Cache().coolTime;
+    manager_->LevelUp(LevelUpParameter::CoolTime);
+    EXPECT_FLOAT_EQ(Cache().coolTime - before, 0.05f);
+    for (const char* lang : {"de", "en", "fra", "it", "jp", "kor", "pl", "pt", "ru", "spa", "zh"}) {
+        std::ifstream in(std::filesystem::path(MIMIC_ASSETS_DIR) / "Language/Content" / lang / "Card.txt");
+        std::string line;
+        while (std::getline(in, line) && line.rfind("CoolTimeDesc:", 0) != 0) {}
+        EXPECT_EQ(line.find('%'), std::string::npos) << lang << ": " << line;
+        EXPECT_TRUE(line.find("0.05") != std::string::npos || line.find("0,05") != std::string::npos) << lang << ": " << line;
+    }
+}
