@@ -268,11 +268,43 @@ private:
             if (IsLevel(s) && LevelLoad::SceneHandler::instance().Progress >= 1 && Hero() && floor_.Read()) {
                 level_ = s->name();
                 reached_ = "built";
+                TraceMap();
                 return true;
             }
             Step();
         }
         return false;
+    }
+    // With the trace on, the level as the driver sees it: floor, walls, lock wall (L), rooms'
+    // corners (+), the hero (H), monsters (m) and the boss trigger (B), north at the top.
+    void TraceMap() const {
+        if (!std::getenv("MIMIC_E2E_TRACE")) return;
+        auto* rooms = GameObject::FindObjectOfType<BFSMapGenerator>();
+        if (!rooms || !rooms->Floors()) return;
+        Vec2i lo{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+        for (Vec2i c : *rooms->Floors()) {
+            lo = {std::min(lo.x, c.x - 1), std::min(lo.y, c.y - 1)};
+            hi = {std::max(hi.x, c.x + 1), std::max(hi.y, c.y + 1)};
+        }
+        std::unordered_map<Vec2i, char, CellHash> marks;
+        for (const engine::BoundsInt& r : rooms->rooms)
+            for (Vec2i c : {Vec2i{r.xMin(), r.yMin()}, Vec2i{r.xMax() - 1, r.yMax() - 1}}) marks[c] = '+';
+        for (Enemy* e : GameObject::FindObjectsOfType<Enemy>()) marks[CellOf(Xy(e->gameObject()->position()))] = 'm';
+        if (GameObject* t = GameObject::FindByName("BossTrigger(Clone)")) marks[CellOf(Xy(t->position()))] = 'B';
+        if (GameObject* h = Hero()) marks[CellOf(Xy(h->position()))] = 'H';
+        GameObject* lockWall = GameObject::FindByName("Grid/BossLockWall");
+        engine::Tilemap* lock = lockWall ? lockWall->GetComponent<engine::Tilemap>() : nullptr;
+        std::fprintf(stderr, "[drive] map x %d..%d y %d..%d\n", lo.x, hi.x, lo.y, hi.y);
+        for (int y = hi.y; y >= lo.y; --y) {
+            std::string row;
+            for (int x = lo.x; x <= hi.x; ++x) {
+                const Vec2i c{x, y};
+                if (auto m = marks.find(c); m != marks.end()) row += m->second;
+                else if (lock && lock->HasTile({x, y, 0})) row += 'L';
+                else row += floor_.Walkable(c) ? '.' : rooms->Floors()->contains(c) ? 'o' : '#';
+            }
+            std::fprintf(stderr, "[drive] %4d %s\n", y, row.c_str());
+        }
     }
     bool SceneLeft() const {
         engine::Scene* s = engine::SceneManager::GetActiveScene();
@@ -322,7 +354,10 @@ private:
         Enemy* boss = nullptr;
         if (GameObject* b = GameObject::FindByName("Boss(Clone)"))
             if (auto* e = b->GetComponent<Enemy>(); e && !e->IsDead()) boss = e;
-        if (boss && reached_.find("boss") == std::string::npos) reached_ = "boss room, boss up";
+        if (boss && reached_.find("boss") == std::string::npos) {
+            reached_ = "boss room, boss up";
+            TraceMap();
+        }
         if (exitOpen && reached_.find("exit") == std::string::npos) reached_ = "boss fell, exit open";
 
         boss_ = boss;
@@ -422,7 +457,7 @@ private:
             if (!handler->Looking() || handler->_lookTarget.get() != target) pad_.Tap("leftShoulder");
         }
         const bool locked = handler && handler->Looking() && handler->_lookTarget.get() == target;
-        if (&foe == boss_) return Kite(at, Xy(target->position()), locked);
+        if (&foe == boss_) return Kite(hero, at, Xy(target->position()), locked);
         if (Skirmish(hero, at, foe, locked)) return {};
         // The slash comes out at the side the hero faces: stand beside the foe, face it, strike.
         const Vec2 feet = Xy(target->position());
@@ -674,7 +709,7 @@ private:
 
     // The boss hits hard and walks slowly: keep away from it in its locked room and shoot the
     // bolt along the lock, closing in to slash only when there is no room to back off.
-    std::string Kite(Vec2 at, Vec2 feet, bool locked) {
+    std::string Kite(GameObject& hero, Vec2 at, Vec2 feet, bool locked) {
         Tell("boss");
         const Vec2 boss = feet + Vec2{0, 0.5f};
         if (std::getenv("MIMIC_E2E_TRACE") && frame_ % 60 == 0)
@@ -704,9 +739,22 @@ private:
             pad_.Release("buttonEast");
             return {};
         }
-        pad_.Stick({});
         // Cornered or at range: the bolt along the lock, and the slash in its cool-down when the
-        // boss is upon the hero.
+        // boss is upon the hero. Both leave at the side the hero faces (a bolt born in the wall
+        // behind him goes nowhere): turn to the boss first.
+        GameObject* core = hero.Find("Core");
+        auto* movement = core ? core->GetComponent<Core::Movement>() : nullptr;
+        const int facing = movement ? movement->FacingDirection() : 1;
+        const Vec2 root = Xy(hero.position());
+        const int toward = feet.x >= root.x ? 1 : -1;
+        const engine::Bounds2D body = boss_ ? Body(*boss_->gameObject()) : engine::Bounds2D{feet, feet};
+        if (locked && facing != toward && std::abs(feet.x - root.x) > 0.3f && !BoltHits(root, facing, feet, body)) {
+            pad_.Stick({static_cast<float>(toward), 0});  // a nudge turns the hero round
+            pad_.Release("buttonEast");
+            pad_.Release("buttonNorth");
+            return {};
+        }
+        pad_.Stick({});
         if (locked && (!upon || (frame_ / kDecideEvery) % 2 == 0)) pad_.Tap("buttonEast");
         else pad_.Tap("buttonNorth");
         return {};
