@@ -156,7 +156,9 @@ void PrefabGenerator::Generator() {
     // A breakable is a solid body: one in a corridor (of either direction), in a corridor's mouth, in
     // a passage narrower than five cells or against a wall would block a way that monsters cannot
     // clear. Only open floor receives one: its eight neighbours and the cells two away along each
-    // axis are floor without a wall, so two cells stay free on either side of it.
+    // axis are floor without a wall, so two cells stay free on either side of it. It stands on its
+    // cell's centre and its body rises into the cell above, so that cell must be as open: else a
+    // body below a corridor's mouth would stop the way out of it.
     auto free = [&](int x, int y) {
         const engine::Vec3i n{x, y, 0};
         return _floorMap->HasTile(n) && !(walls && walls->HasTile(n));
@@ -168,7 +170,7 @@ void PrefabGenerator::Generator() {
         return free(c.x + 2, c.y) && free(c.x - 2, c.y) && free(c.x, c.y + 2) && free(c.x, c.y - 2);
     };
     for (const engine::Vec2i& c : *map->Floors()) {
-        if (!open(c)) continue;
+        if (!open(c) || !open({c.x, c.y + 1})) continue;
         if (engine::Random::Range(0, _denominator) >= _percent) continue;
         const auto& prefab = _prefabs[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_prefabs.size())))];
         if (prefab) engine::Instantiate(*prefab, {c.x + 0.5f, c.y + 0.5f, 0}, 0, _floorMap->gameObject());

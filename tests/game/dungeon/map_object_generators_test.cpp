@@ -147,15 +147,21 @@ TEST_F(MapObjectsTest, ScatterLeavesCorridorsTheirMouthsAndPassagesClear) {
     step->_percent = 100;
     step->Generator();
     auto free = [&](int x, int y) { return floor->HasTile({x, y, 0}) && !walls->HasTile({x, y, 0}); };
-    int open = 0, vertical = 0, horizontal = 0;
-    for (Vec2i c : *map->Floors()) {
-        vertical += walls->HasTile({c.x + 1, c.y, 0}) && walls->HasTile({c.x - 1, c.y, 0});
-        horizontal += walls->HasTile({c.x, c.y + 1, 0}) && walls->HasTile({c.x, c.y - 1, 0});
+    auto clear = [&](Vec2i c) {
         bool all = free(c.x + 2, c.y) && free(c.x - 2, c.y) && free(c.x, c.y + 2) && free(c.x, c.y - 2);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) all = all && free(c.x + dx, c.y + dy);
-        open += all;
+        return all;
+    };
+    int open = 0, vertical = 0, horizontal = 0, belowAMouth = 0;
+    for (Vec2i c : *map->Floors()) {
+        vertical += walls->HasTile({c.x + 1, c.y, 0}) && walls->HasTile({c.x - 1, c.y, 0});
+        horizontal += walls->HasTile({c.x, c.y + 1, 0}) && walls->HasTile({c.x, c.y - 1, 0});
+        // A body stands on its cell and rises into the one above: both must be clear.
+        open += clear(c) && clear({c.x, c.y + 1});
+        belowAMouth += clear(c) && !clear({c.x, c.y + 1});
     }
+    ASSERT_GT(belowAMouth, 0) << "the seeded map has open cells whose cell above is not";
     ASSERT_GT(vertical, 0) << "the seeded map has one-cell vertical corridors";
     ASSERT_GT(horizontal, 0) << "and horizontal ones";
     EXPECT_EQ(floor->gameObject()->childCount(), open);
@@ -163,10 +169,11 @@ TEST_F(MapObjectsTest, ScatterLeavesCorridorsTheirMouthsAndPassagesClear) {
         const Vec3 p = child->position();
         EXPECT_EQ(p.x - std::floor(p.x), 0.5f);
         const Vec2i c{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
-        for (int d = -2; d <= 2; ++d) {
-            ASSERT_TRUE(free(c.x + d, c.y) && free(c.x, c.y + d)) << "in a narrow passage at " << c.x << "," << c.y;
-            ASSERT_TRUE(free(c.x + d / 2, c.y + 1) && free(c.x + d / 2, c.y - 1)) << "against a wall at " << c.x << "," << c.y;
-        }
+        for (int up : {0, 1})
+            for (int d = -2; d <= 2; ++d) {
+                ASSERT_TRUE(free(c.x + d, c.y + up) && free(c.x, c.y + up + d)) << "in a narrow passage at " << c.x << "," << c.y;
+                ASSERT_TRUE(free(c.x + d / 2, c.y + up + 1) && free(c.x + d / 2, c.y + up - 1)) << "against a wall at " << c.x << "," << c.y;
+            }
     }
 }
 
