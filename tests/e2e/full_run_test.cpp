@@ -137,11 +137,12 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
     EXPECT_EQ(r.Money(), money + 50);
     EXPECT_EQ(r.ActiveChildren("Canvas/HUD/Quests/QuestList"), 0) << "a completed trial leaves the list";
 
-    // 9. West to the level select; each level it loads is driven to its boss and exit. The levels'
-    // maps come from the run's seed, whatever the fights before drew.
+    // 9. West to the level select; each level it loads is driven to its boss and exit. Each level's
+    // map comes from the run's seed and its place, whatever the fights before it drew.
     r.Reseed();
     r.Play("ToLevelSelect");
     ASSERT_TRUE(r.Until("ToLevelSelect", 900, [&] { return r.Scene() == "LevelSelect" || r.Scene() == "Level1"; }));
+    unsigned place = 0;
     for (const std::string level : {"Level1", "Level2", "Level3"}) {
         ASSERT_TRUE(r.Until(level, 60 * 30, [&] { return r.Scene() == level && r.Hero() && !r.Active("SelectCanvas"); }));
         if (level == "Level1") r.Shot(level);
@@ -149,6 +150,7 @@ TEST_F(E2eFullRun, FromAFreshTitleThroughEveryLevelToAnEnding) {
         r.Stepped(drive.frames);
         ASSERT_TRUE(drive.ok) << level << ": " << drive.why << " after " << drive.frames << " frames\n" << r.Tail();
         ASSERT_TRUE(r.Until(level + "Exit", 60 * 30, [&] { return r.Scene() != level; }));
+        r.Reseed(++place);  // back at the select, which builds the next level a second later
     }
 
     // 10. Every level cleared: the end, where leaving is ending 1; then back to the title.

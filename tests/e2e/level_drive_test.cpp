@@ -49,15 +49,19 @@ std::filesystem::path ShotsDir() {
     return dir;
 }
 
+// $MIMIC_E2E_SEED plays other maps, to try the driver on more than the suite's one.
+unsigned Seed() {
+    const char* seed = std::getenv("MIMIC_E2E_SEED");
+    return seed && *seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 1u;
+}
+
 class E2eLevelDrive : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
         UseRealAssets();
         ResetProcessWide();
-        // $MIMIC_E2E_SEED plays other maps, to try the driver on more than the suite's one.
-        const char* seed = std::getenv("MIMIC_E2E_SEED");
-        Random::Seed(seed && *seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 1u);
+        Random::Seed(Seed());
         // Drawn like a player's screen, so that the screenshots show the fight.
         ASSERT_TRUE(render::Init({true, 960, 540, "e2e"}));
     }
@@ -87,6 +91,9 @@ void DriveLevels(int count) {
         ASSERT_TRUE(result.ok) << result.why;
         EXPECT_EQ(PlayCacheManage::Cache().clearLevelCount, i + 1);
         EXPECT_EQ(SceneManager::GetActiveScene()->name(), "LevelSelect");
+        // Back at the select, which builds the next level a second later: that level's map comes
+        // from the seed and its place, whatever the fights before it drew.
+        Random::Seed(Seed() + 1000u * static_cast<unsigned>(i + 1));
     }
     if (count == 3) {
         // Back at the select with every level cleared: the road goes on to the end scene.

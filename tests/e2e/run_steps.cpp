@@ -51,7 +51,7 @@ void ResetProcessWide() {
 }
 }  // namespace
 
-void GameRun::Reseed() const { Random::Seed(seed_); }
+void GameRun::Reseed(unsigned level) const { Random::Seed(seed_ + 1000u * level); }
 
 void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
     Loop::ResetWorld();

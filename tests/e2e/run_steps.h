@@ -20,9 +20,10 @@ namespace e2e {
 class GameRun {
 public:
     void Begin(const std::filesystem::path& persistent, unsigned seed = 1);
-    // Seeds the shared random source again with the run's seed, so what follows (the generated
-    // levels) does not hang on every draw the hand-built scenes made before.
-    void Reseed() const;
+    // Seeds the shared random source again from the run's seed and a level's place in the road
+    // (0 for the first), so that level's map does not hang on every draw the scenes and fights
+    // before it made.
+    void Reseed(unsigned level = 0) const;
     void End();
 
     // Steps frames until `done` holds (checked before each frame); false, with a test failure

@@ -1,9 +1,10 @@
 // Checks over the shipped game's data as it ships: every component type the game registers is
 // used by a scene or template, every scene's sound service has its clips, every scene with a hero
-// has its screen image, speech bubbles and map opener, and every control of a shipped panel or
-// scene is bound to something.
+// has its screen image, speech bubbles and map opener, every control of a shipped panel or scene is
+// bound to something, and every level's build chain scatters breakables that block no way.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,12 +18,17 @@
 #include "engine/core/time.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/backend.h"
+#include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "game/actors/combat/contact_handlers.h"
+#include "game/dungeon/generator/map_object_generators.h"
+#include "game/dungeon/generator/room_generators.h"
+#include "game/dungeon/level/game_controller.h"
 #include "game/gamedata/persist_manager.h"
 #include "game/presentation/audio/audio_manager.h"
 #include "game/presentation/effects/effect_manager.h"
@@ -61,7 +67,6 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     {"BindSprite", "no shipped picture copies another's: each actor's animator draws its own renderer"},
     {"SpriteFieldBind", "the HUD's avatar is the form's own art, set by the imitation; no interface image shows a world sprite"},
     {"DeviceInit", "the backend already runs at 60 frames a second and no main render texture needs widening"},
-    {"PrefabGenerator", "the levels' scatter step: built and tested, not yet in the levels' chains"},
     // Demo and test support.
     {"DebugData", "a debugging aid of the level manager"},
 };
@@ -274,6 +279,72 @@ TEST_F(ShippedContentTest, EveryShippedHitPlaysItsSoundAndSparkByLayer) {
             if (c.value("type", "") == "AudioHandler") {
                 EXPECT_FALSE(c["fields"].value("audioClips", Json::array()).empty()) << where << " has no sound by layer";
             }
+    }
+}
+
+// The floor cells reached from `from` in four-way steps over floor without a wall, not entering a
+// cell in `blocked`.
+std::set<std::pair<int, int>> Reached(const BFSMapGenerator& map, Tilemap& walls, Vec2i from, const std::set<std::pair<int, int>>& blocked) {
+    std::set<std::pair<int, int>> seen{{from.x, from.y}};
+    std::deque<Vec2i> open{from};
+    while (!open.empty()) {
+        const Vec2i c = open.front();
+        open.pop_front();
+        for (Vec2i s : {Vec2i{1, 0}, Vec2i{-1, 0}, Vec2i{0, 1}, Vec2i{0, -1}}) {
+            const Vec2i n{c.x + s.x, c.y + s.y};
+            if (!map.Floors()->contains(n) || walls.HasTile({n.x, n.y, 0}) || blocked.count({n.x, n.y}) || !seen.insert({n.x, n.y}).second) continue;
+            open.push_back(n);
+        }
+    }
+    return seen;
+}
+
+// Each level's chain holds the scatter step, which scatters breakables (crates, pots, barrels a
+// player can smash) as the level builds, none in a corridor, and none cutting any floor off from
+// the hero's start (a monster cannot smash one, and nobody has to).
+TEST_F(ShippedContentTest, EachLevelChainScattersBreakablesThatBlockNoWay) {
+    using ProceduralMap::Generator::PrefabGenerator;
+    for (const char* level : {"Level1", "Level2", "Level3"}) {
+        SCOPED_TRACE(level);
+        Open(level);
+        auto* chain = GameObject::FindObjectOfType<GameController>();
+        ASSERT_NE(chain, nullptr);
+        PrefabGenerator* scatter = nullptr;
+        for (const auto& step : chain->generators)
+            if (auto* s = step ? step->GetComponent<PrefabGenerator>() : nullptr) scatter = s;
+        ASSERT_NE(scatter, nullptr) << "no scatter step in the build chain";
+        ASSERT_TRUE(scatter->_floorMap);
+        EXPECT_GT(scatter->_percent, 0);
+        ASSERT_FALSE(scatter->_prefabs.empty());
+        for (const auto& prefab : scatter->_prefabs) {
+            ASSERT_TRUE(prefab);
+            bool breaks = false;
+            for (const Json& c : prefab->root.value("components", Json::array())) breaks = breaks || c.value("type", "") == "HitBoom";
+            EXPECT_TRUE(breaks) << prefab->name << " does not break";
+        }
+        auto* map = GameObject::FindObjectOfType<BFSMapGenerator>();
+        GameObject* hero = GameObject::FindWithTag("Player");
+        ASSERT_TRUE(map && map->Floors() && map->_wallVisualizer && hero);
+        // A breakable stands on its cell's centre and its body rises into the cell above.
+        std::set<std::pair<int, int>> placed;
+        int breakables = 0;
+        for (const auto& child : scatter->_floorMap->gameObject()->children()) {
+            if (!child->GetComponent<HitBoom>()) continue;
+            ++breakables;
+            const Vec2i c{static_cast<int>(std::floor(child->position().x)), static_cast<int>(std::floor(child->position().y))};
+            for (Vec2i body : {c, Vec2i{c.x, c.y + 1}}) {
+                EXPECT_FALSE(map->tilesCorridor.contains(body)) << "a breakable in a corridor at " << body.x << "," << body.y;
+                placed.insert({body.x, body.y});
+            }
+        }
+        EXPECT_GT(breakables, 0) << "no breakable to meet";
+        Tilemap& walls = *map->_wallVisualizer->tilemap();
+        const Vec2i start{static_cast<int>(std::floor(hero->position().x)), static_cast<int>(std::floor(hero->position().y))};
+        const auto open = Reached(*map, walls, start, {});
+        const auto around = Reached(*map, walls, start, placed);
+        std::size_t cut = 0;
+        for (const auto& c : open) cut += !placed.count(c) && !around.count(c);
+        EXPECT_EQ(cut, 0u) << "floor cells the breakables cut off from the hero's start";
     }
 }
 
