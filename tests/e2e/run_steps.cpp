@@ -51,7 +51,11 @@ void ResetProcessWide() {
 }
 }  // namespace
 
-void GameRun::Reseed(unsigned level) const { Random::Seed(seed_ + 1000u * level); }
+void GameRun::Reseed(unsigned level) const { Random::Seed(road_ + 1000u * level); }
+
+void GameRun::RoadSeed(unsigned seed) {
+    if (const char* other = std::getenv("MIMIC_E2E_SEED"); !other || !*other) road_ = seed;
+}
 
 void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
     Loop::ResetWorld();
@@ -62,7 +66,7 @@ void GameRun::Begin(const std::filesystem::path& persistent, unsigned seed) {
     ResetProcessWide();
     // $MIMIC_E2E_SEED plays other maps.
     if (const char* other = std::getenv("MIMIC_E2E_SEED"); other && *other) seed = static_cast<unsigned>(std::strtoul(other, nullptr, 10));
-    seed_ = seed;
+    seed_ = road_ = seed;
     Random::Seed(seed);
     Log::SetStderrLevel(LogLevel::Warning);
     log_ = std::make_unique<LogCapture>();

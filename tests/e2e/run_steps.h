@@ -20,10 +20,12 @@ namespace e2e {
 class GameRun {
 public:
     void Begin(const std::filesystem::path& persistent, unsigned seed = 1);
-    // Seeds the shared random source again from the run's seed and a level's place in the road
-    // (0 for the first), so that level's map does not hang on every draw the scenes and fights
-    // before it made.
+    // Seeds the shared random source again from the level road's seed and a level's place in the
+    // road (0 for the first), so that level's map does not hang on every draw the scenes and
+    // fights before it made.
     void Reseed(unsigned level = 0) const;
+    // The level road's own seed (the run's seed unless set; $MIMIC_E2E_SEED sets both).
+    void RoadSeed(unsigned seed);
     void End();
 
     // Steps frames until `done` holds (checked before each frame); false, with a test failure
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<engine::LogCapture> log_;
     std::filesystem::path shots_;
     unsigned seed_ = 8;
+    unsigned road_ = 8;
     int frame_ = 0;
     bool attackHeld_ = false;
     bool submitHeld_ = false;
