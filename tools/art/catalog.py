@@ -27,6 +27,7 @@ PROPS = {
     "shop_keeper": ("shop_keeper_idle", 2), "npc_elder": ("npc_elder_idle", 2),
     "boss_trigger": ("boss_trigger", 3), "exit_portal": ("exit_portal", 8),
     "deco_torch": ("deco_torch", 8), "item_coin": ("item_coin", 8), "item_mask": ("item_mask", 3),
+    "trap_spikes": ("trap_spikes", 8),
 }
 
 

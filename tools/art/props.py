@@ -240,6 +240,21 @@ def rubble():
     return c.outlined()
 
 
+def spikes(i):
+    """A floor trap, one tile: steel spikes rise from their holes and sink again."""
+    c = Canvas(16, 16)
+    c.rect(1, 1, 14, 14, alpha(STONE[0], 200))
+    c.rect(2, 2, 12, 12, alpha(STONE[1], 200))
+    height = [5, 3, 0, 0, 0, 0, 0, 2][i]
+    for hx, hy in ((4, 5), (10, 5), (7, 9), (4, 13), (10, 13)):
+        c.rect(hx - 1, hy - 1, 3, 2, BLACK)
+        if height:
+            for k in range(height):
+                w = 1 if k >= height - 2 else 2
+                c.rect(hx - (w // 2), hy - 1 - k, w, 1, STEEL[3] if k == height - 1 else STEEL[2])
+    return c
+
+
 def coin(i):
     c = Canvas(8, 8)
     w = [3.0, 2.2, 1.0, 2.2][i]
@@ -295,6 +310,8 @@ def build(sheet):
     sheet.add("deco_candles_0", candles(), feet)
     sheet.add("deco_grass_0", grass(), feet)
     sheet.add("deco_rubble_0", rubble())
+    for i in range(8):
+        sheet.add("trap_spikes_%d" % i, spikes(i))
     for i in range(4):
         sheet.add("item_coin_%d" % i, coin(i))
     sheet.add("item_heart_0", heart())

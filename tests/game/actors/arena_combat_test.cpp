@@ -20,6 +20,7 @@
 #include "game/actors/combat/fake_height.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/combat/remove_on_death.h"
+#include "game/actors/combat/touch_trigger.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/die_trigger.h"
 #include "game/actors/ai/ai_input_handler.h"
@@ -504,6 +505,55 @@ TEST_F(ArenaCombatTest, AnExitPortalGlowsWhileTheHeroStandsInIt) {
     Place(hero, portal->position() + Vec3{3, 0, 0});
     Frames(3);
     EXPECT_EQ(picture->GetSharedMaterial(), own) << "back to its own look";
+    for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// The Arena's spike traps strike all that stand in them together, hero and monster alike, once a
+// second, with the hit's sound and spark; leaving a trap ends its strikes.
+TEST_F(ArenaCombatTest, ASpikeTrapStrikesEveryoneInsideTogetherOnceASecond) {
+    LogCapture log;
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    auto* slime = Monster("Slime", {30, 30, 0});
+    ASSERT_TRUE(hero && slime);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({slime});
+    slime->gameObject()->Find("HitBox")->SetActive(false);  // only the trap strikes here
+    std::vector<GameObject*> traps;
+    for (auto* trap : GameObject::FindObjectsOfType<Interactor::StaySyncTrigger>()) traps.push_back(trap->gameObject());
+    ASSERT_EQ(traps.size(), 2u) << "the shipped Arena has two";
+    const Vec3 at = traps[0]->position();
+    hero->DataHolder()->BaseData().HP = 30;
+    slime->DataHolder()->BaseData().HP = 30;
+    Place(hero, at + Vec3{-0.3f, 0, 0});
+    Place(slime, at + Vec3{0.3f, 0, 0});
+    const int sparks = Count("HitSpark(Clone)");
+    std::vector<int> heroHits, slimeHits;
+    int heroHp = Hp(hero), slimeHp = Hp(slime);
+    bool sparked = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        Place(hero, at + Vec3{-0.3f, 0, 0});  // held in place: neither walks or is pushed out
+        Place(slime, frame < 20 ? at + Vec3{3, 0, 0} : at + Vec3{0.3f, 0, 0});  // steps in later
+        Frames(1);
+        if (Hp(hero) < heroHp) {
+            heroHits.push_back(frame);
+            sparked = sparked || Count("HitSpark(Clone)") > sparks;
+        }
+        if (Hp(slime) < slimeHp) slimeHits.push_back(frame);
+        heroHp = Hp(hero);
+        slimeHp = Hp(slime);
+    }
+    ASSERT_GE(heroHits.size(), 3u);
+    if (heroHits.front() < 20) heroHits.erase(heroHits.begin());  // before the slime came
+    EXPECT_EQ(heroHits, slimeHits) << "one clock for all inside, whoever came first";
+    for (size_t i = 1; i < heroHits.size(); ++i) EXPECT_NEAR(heroHits[i] - heroHits[i - 1], 60, 2) << "a second apart";
+    EXPECT_EQ(Hp(slime), 30 - 2 * static_cast<int>(slimeHits.size()));
+    EXPECT_TRUE(sparked);
+    // Off the trap: no more strikes.
+    Place(hero, at + Vec3{3, 0, 0});
+    Place(slime, at + Vec3{-3, 0, 0});
+    const int left = Hp(hero);
+    Frames(130);
+    EXPECT_EQ(Hp(hero), left);
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 

@@ -50,7 +50,6 @@ const std::map<std::string, std::string> kUnusedOnPurpose = {
     // Built from code.
     {"DestroyTrigger", "added by EnemiesEmptyCheck to each monster it watches"},
     // Hit feedback and stay zones, wired with the hit work of the monsters and the hero.
-    {"StaySyncTrigger", "a damaging floor zone: none in the shipped rooms yet"},
     {"CalcPlayCacheDamgeHandler", "the hero's bonus damage: the contact templates' part"},
     // Alternatives the shipped scenes do without: another way to do what a shipped part does.
     {"CorridorFirstGenerator", "the levels build with BFSMapGenerator"},
