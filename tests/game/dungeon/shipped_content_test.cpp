@@ -48,13 +48,12 @@ namespace fs = std::filesystem;
 // Component types that no scene or template needs to name, each with its reason.
 const std::map<std::string, std::string> kUnusedOnPurpose = {
     // Built from code.
-    {"DestroyTrigger", "added by EnemiesEmptyCheck to each monster it watches"},
-    // Hit feedback and stay zones, wired with the hit work of the monsters and the hero.
-    {"CalcPlayCacheDamgeHandler", "the hero's bonus damage: the contact templates' part"},
-    // Alternatives the shipped scenes do without: another way to do what a shipped part does.
-    {"CorridorFirstGenerator", "the levels build with BFSMapGenerator"},
-    {"ObjectGenerator", "the Arena's wave spawns its monsters itself"},
-    {"EnemiesEmptyCheck", "the boss room opens on the boss's own death hook"},
+    {"DestroyTrigger", "added by the boss's spawner to the boss it makes, and by EnemiesEmptyCheck to each monster it watches"},
+    // Parts the shipped game does without, each with the reason.
+    {"CalcPlayCacheDamgeHandler", "it takes the bonus and one critical roll as it starts: the hero's skill copies get his bonus as they are made and roll at each hit, his sword reads the bonus at each hit, and nothing else of his deals damage"},
+    {"CorridorFirstGenerator", "the level chain's object steps read BFSMapGenerator's rooms; a corridor-first map has none for the shop, the boss or the monsters"},
+    {"ObjectGenerator", "the Arena's hearts come as DurationGenerator's timed series; no shipped spawner runs without end"},
+    {"EnemiesEmptyCheck", "a level's monsters are switched off by their distance watchers, which it does not wait for; the Arena's trial ends on its clock and the boss room on the boss's own death"},
     {"AutoLoadController", "the title's menu loads the slots; a scene loading one as it starts would replace the slot a load row chose"},
     {"SceneLoadHandler", "each scene change has its own loader (exits, title menu, level select, death, back to title)"},
     {"UIAutoScroll", "no shipped list outgrows its view: four load rows, three save rows, eleven languages all show"},
@@ -149,6 +148,10 @@ TEST_F(ShippedContentTest, EveryComponentTypeTheGameRegistersIsUsedByShippedData
     std::string list;
     for (const std::string& n : unused) list += " " + n;
     EXPECT_TRUE(unused.empty()) << "registered but used by no shipped scene or template:" << list;
+    // The list stays true: a type that the shipped data has come to use leaves it.
+    for (const auto& [name, reason] : kUnusedOnPurpose) {
+        EXPECT_FALSE(used.count(name)) << name << " is used by the shipped data now: take it off the list";
+    }
 }
 
 TEST_F(ShippedContentTest, EverySceneWithASoundServiceHasEveryClip) {
