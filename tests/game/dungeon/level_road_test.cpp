@@ -11,6 +11,13 @@
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/actors/actor.h"
+#include "game/actors/core/state_data_holder.h"
+#include "game/presentation/ui/ui_base.h"
+#include "game/presentation/ui/ui_manager.h"
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/enemy.h"
 #include "game/dungeon/exit.h"
@@ -406,6 +413,75 @@ TEST_F(ShippedLevelRoadTest, TheLockWallStepsAHeroCaughtInACorridorOntoFreeFloor
             EXPECT_FALSE(walls->HasTile({x, y, 0})) << "the hero was stepped into a wall at " << x << "," << y;
         }
     EXPECT_LT(std::hypot(box.center().x - (door.x + 0.5f), box.center().y - (door.y + 0.5f)), 8.0f) << "stepped to free floor near by";
+}
+
+// The level's shop sells as Home's does: at the stand the prompt shows, E opens the keeper's offer
+// in the level's dialogue panel, buying pays the price and heals; a hero short of the price is told
+// so in words on the notice panel and keeps his gold.
+TEST_F(ShippedLevelRoadTest, TheShopInALevelSellsAsHomesDoes) {
+    SceneManager::LoadSceneNow("LevelSelect");
+    Frames(1200);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "Level1");
+    for (Enemy* e : GameObject::FindObjectsOfType<Enemy>(true)) Destroy(e->gameObject());  // no fight at the stand
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* shop = GameObject::FindByName("Shop(Clone)");
+    ASSERT_TRUE(hero && shop);
+    GameObject* prompt = shop->Find("Prompt");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(prompt->activeSelf());
+    LogCapture log;
+    hero->setPosition(shop->position());
+    Frames(5);
+    EXPECT_TRUE(prompt->activeSelf()) << "the prompt shows at the stand";
+
+    GameObject* panel = GameObject::FindByName("Canvas/DialoguePanel");
+    ASSERT_NE(panel, nullptr);
+    GameObject* box = panel->Find("Box");
+    auto text = [](const char* path) { return LanguageManager::instance().getTextByFullPath(path); };
+    auto pressE = [&] {
+        for (int v : {1, 0}) {
+            ASSERT_TRUE(input::InputScript::Play(Json{{"events", {{{"frame", 0}, {"control", "<Keyboard>/e"}, {"value", v}}}}}));
+            Frames(2);
+        }
+    };
+    // E at the stand, past the offer, and the first choice: buy.
+    auto askToBuy = [&] {
+        pressE();
+        ASSERT_TRUE(box->activeSelf()) << "E opens the shop's dialogue";
+        EXPECT_EQ(box->Find("Line")->GetComponent<ui::Text>()->text, text("Story/ShopOffer"));
+        box->Find("Continue")->GetComponent<ui::Button>()->onClick.Invoke();
+        Frames(1);
+        GameObject* choices = box->Find("Choices");
+        ASSERT_TRUE(choices && choices->FirstChild());
+        choices->FirstChild()->GetComponent<ui::Button>()->onClick.Invoke();
+        Frames(2);
+    };
+    auto& purse = GameData::Persistent::PersistManager::instance().gameData.playerData.money;
+    auto& hp = hero->GetComponent<Actor>()->DataHolder()->BaseData().HP;
+
+    purse = 50;
+    hp -= 10;
+    const int before = hp;
+    askToBuy();
+    EXPECT_EQ(purse, 30) << "the price is paid";
+    EXPECT_EQ(hp, before + 5) << "and the keeper heals";
+    EXPECT_EQ(box->Find("Line")->GetComponent<ui::Text>()->text, text("Story/ShopThanks"));
+    box->Find("Continue")->GetComponent<ui::Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_FALSE(box->activeSelf());
+
+    Frames(200);  // past the stand's cool-down
+    purse = 5;
+    askToBuy();
+    EXPECT_EQ(purse, 5);
+    UIBase* top = UIManager::instance().getTopUI();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject()->name(), "NoticePanel");
+    ASSERT_FALSE(text("Notice/NotEnoughMoney").empty());
+    EXPECT_EQ(top->gameObject()->Find("Text")->GetComponent<ui::Text>()->text, text("Notice/NotEnoughMoney"));
+    UIManager::instance().closeAll();
+    input::InputScript::Stop();
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 TEST_F(ShippedLevelRoadTest, EveryLevelClearedLoadsTheEnd) {

@@ -20,6 +20,8 @@
 #include "engine/render/backend.h"
 #include "engine/render/tilemap.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/story/dialogue_runner.h"
+#include "engine/story/dialogue_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/selectable.h"
@@ -171,7 +173,7 @@ TEST_F(ShippedContentTest, EverySceneWithASoundServiceHasEveryClip) {
     }
 }
 
-TEST_F(ShippedContentTest, EverySceneWithAHeroHasItsScreenImageSpeechBubblesAndMapOpener) {
+TEST_F(ShippedContentTest, EverySceneWithAHeroHasItsScreenImageSpeechBubblesMapOpenerAndDialogueView) {
     int heroScenes = 0;
     for (const std::string& name : SceneManager::SceneNames()) {
         SCOPED_TRACE(name);
@@ -186,6 +188,10 @@ TEST_F(ShippedContentTest, EverySceneWithAHeroHasItsScreenImageSpeechBubblesAndM
         bool mapOpener = false;
         for (PanelHotkey* key : GameObject::FindObjectsOfType<PanelHotkey>(true)) mapOpener = mapOpener || key->type == UIType::MapMenu;
         EXPECT_TRUE(mapOpener) << "nothing opens the map";
+        // A talk (the levels' shop keeper too) needs the panel that shows its lines and choices.
+        if (!GameObject::FindObjectsOfType<story::DialogueRunner>(true).empty()) {
+            EXPECT_NE(GameObject::FindObjectOfType<story::DialogueView>(true), nullptr) << "dialogues but no view";
+        }
     }
     EXPECT_GE(heroScenes, 5) << "Home, the Arena and the three levels";
 }
