@@ -36,6 +36,11 @@ Routine After(float seconds, std::function<void()> action) {
 void UIDefaultSelect::OnEnable() { StartRoutine(SelectFirstAfter(0.06f, Ref<UIDefaultSelect>(this))); }
 
 namespace {
+bool UsableButton(GameObject* o) {
+    engine::ui::Button* b = o && o->activeInHierarchy() ? o->GetComponent<engine::ui::Button>() : nullptr;
+    return b && b->isActiveAndEnabled() && b->interactable;
+}
+
 engine::ui::Button* FirstButton(GameObject* root) {
     for (engine::ui::Button* b : root->GetComponentsInChildren<engine::ui::Button>(false))
         if (b->interactable) return b;
@@ -44,15 +49,16 @@ engine::ui::Button* FirstButton(GameObject* root) {
 }  // namespace
 
 void UIDefaultSelect::selectFirst() {
-    if (selectChildFirst)
-        if (engine::ui::Button* b = FirstButton(gameObject())) {
-            StartRoutine(SelectNextFrame(Ref<GameObject>(b->gameObject())));
-            return;
-        }
+    GameObject* pick = choice();
+    if (pick != gameObject()) {
+        StartRoutine(SelectNextFrame(Ref<GameObject>(pick)));
+        return;
+    }
     StartRoutine(SelectAtEndOfFrame(Ref<GameObject>(gameObject())));
 }
 
 GameObject* UIDefaultSelect::choice() {
+    if (UsableButton(preferred.get())) return preferred.get();
     if (selectChildFirst)
         if (engine::ui::Button* b = FirstButton(gameObject())) return b->gameObject();
     return gameObject();
@@ -61,5 +67,7 @@ GameObject* UIDefaultSelect::choice() {
 void UIDefaultSelect::delayDo(float delay, std::function<void()> action) { StartRoutine(After(delay, std::move(action))); }
 
 MIMIC_REGISTER(UIDefaultSelect) {
-    type.field("selectChildFirst", &UIDefaultSelect::selectChildFirst).method("selectFirst", &UIDefaultSelect::selectFirst);
+    type.field("selectChildFirst", &UIDefaultSelect::selectChildFirst)
+        .field("preferred", &UIDefaultSelect::preferred)
+        .method("selectFirst", &UIDefaultSelect::selectFirst);
 }

@@ -113,12 +113,11 @@ protected:
 
 // From the title's settings, every key stays on the panel: Up never reaches the title's Continue
 // behind it. Closed by a click, the title has its selection back and answers the arrows; a click
-// on nothing drops the selection, and the next arrow picks the menu's first button again.
+// on nothing drops the selection, and the next arrow picks the menu's default (Continue) again.
 TEST_F(ShippedPanelKeys, TheTitlesSettingsKeepTheKeysAndTheTitleAnswersAfterAMouseClose) {
     PersistManager::instance().Save();  // slot 0 holds a save: the title shows Continue
     Load("Start");
-    ASSERT_EQ(Selected(), "NewGame");
-    Key("downArrow");
+    ASSERT_EQ(Selected(), "Continue") << "a save to continue: Continue is the title's default";
     Key("downArrow");
     ASSERT_EQ(Selected(), "Settings");
     Key("enter");
@@ -146,7 +145,7 @@ TEST_F(ShippedPanelKeys, TheTitlesSettingsKeepTheKeysAndTheTitleAnswersAfterAMou
     ClickOn(GameObject::FindByName("Canvas/Title"));
     EXPECT_EQ(Selected(), "none");
     Key("downArrow");
-    EXPECT_EQ(Selected(), "NewGame") << "an arrow with nothing selected selects the menu's first button";
+    EXPECT_EQ(Selected(), "Continue") << "an arrow with nothing selected selects the menu's default again";
     Key("enter");
     Frames(30);
     EXPECT_EQ(ActiveScene(), "Home");

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/framework/Localization/language_manager.h"
 #include "game/gamedata/persist_manager.h"
@@ -76,14 +77,15 @@ TEST_F(SaveScreensTest, StartMenuOverSlotFolders) {
         std::vector<int> slots;
         bool corruptZero;
         bool continueShown, loadShown;
+        const char* selected;  // what the title selects by itself: Continue when it shows
         std::vector<std::string> loadRows;  // money of each row of the load page; "*" marks the automatic slot
         bool continueEnters;
     };
     const Case cases[] = {
-        {"no save", {}, false, false, false, {}, false},
-        {"slot 2 only", {2}, false, false, true, {"2"}, false},
-        {"slot 0 only", {0}, false, true, false, {"0*"}, true},
-        {"slot 0 unreadable", {0}, true, true, false, {"0*"}, false},
+        {"no save", {}, false, false, false, "NewGame", {}, false},
+        {"slot 2 only", {2}, false, false, true, "NewGame", {"2"}, false},
+        {"slot 0 only", {0}, false, true, false, "Continue", {"0*"}, true},
+        {"slot 0 unreadable", {0}, true, true, false, "Continue", {"0*"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +100,9 @@ TEST_F(SaveScreensTest, StartMenuOverSlotFolders) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Continue->activeSelf(), c.continueShown);
         EXPECT_EQ(menu->Load->activeSelf(), c.loadShown);
+        Frames(10);
+        GameObject* selected = engine::ui::EventSystem::current()->currentSelectedGameObject();
+        EXPECT_EQ(selected ? selected->name() : "none", c.selected);
 
         // The load page lists every slot with a summary.
         GameObject* page = menu->gameObject()->parent()->Find("LoadPage");
