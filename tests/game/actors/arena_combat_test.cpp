@@ -21,6 +21,7 @@
 #include "game/actors/combat/play_cache_manage.h"
 #include "game/actors/combat/remove_on_death.h"
 #include "game/actors/combat/touch_trigger.h"
+#include "game/actors/core/movement.h"
 #include "game/actors/core/state_data_holder.h"
 #include "game/actors/die_trigger.h"
 #include "game/actors/ai/ai_input_handler.h"
@@ -332,6 +333,47 @@ TEST_F(ArenaCombatTest, ThePlainAttackHurtsEachMonsterOncePerSwingWithSoundAndSp
         EXPECT_EQ(Hp(slime), before - 2 * c.dealt);
     }
     for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// The swing's arc: a monster pressed against the hero in front of him, at his feet or over his head
+// on the side he faces is hit (once per swing), whichever way he faces; one at his back is not.
+TEST_F(ArenaCombatTest, ThePlainAttackReachesAMonsterTouchingTheHeroBelowOrAboveOnTheSideHeFaces) {
+    auto* hero = ActorNamed<StateMachine::Player>("Player");
+    auto* slime = Monster("Slime", {8, 4.5f, 0});
+    ASSERT_TRUE(hero && slime);
+    ReadyForAFight(hero);
+    ClearTheFloorBut({slime});
+    auto* input = hero->GetComponent<ScriptedInput>();
+    struct Case {
+        const char* name;
+        int facing;
+        Vec2 at;  // the slime's place from the hero's, for a hero facing right
+        bool hit;
+    };
+    // The hero's feet box is 0.8 x 0.56 from his position up; the slime's is 0.6 x 0.45.
+    const Case cases[] = {
+        {"in front", 1, {0.71f, 0}, true},         {"at his feet", 1, {0.2f, -0.46f}, true},
+        {"over his head", 1, {0.2f, 0.57f}, true}, {"at his back", 1, {-0.71f, 0}, false},
+        {"right at his feet", 1, {0, -0.46f}, true}, {"right over his head", 1, {0, 0.57f}, true},
+        {"at his feet, facing left", -1, {0.2f, -0.46f}, true},
+        {"over his head, facing left", -1, {0.2f, 0.57f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slime->DataHolder()->BaseData().HP = 20;
+        ASSERT_TRUE(FramesUntil([&] { return Current(hero) == "Idle"; }, 60));
+        hero->AutoFlip(c.facing);
+        ASSERT_EQ(hero->Movement()->FacingDirection(), c.facing);
+        Place(hero, {4, 4.5f, 0});
+        Place(slime, {4 + c.facing * c.at.x, 4.5f + c.at.y, 0});
+        Frames(2);
+        input->attack = true;
+        Frames(1);
+        input->attack = false;
+        FramesUntil([&] { return Current(hero) != "Attack"; }, 30);
+        EXPECT_EQ(Hp(slime), c.hit ? 18 : 20) << "one hit per swing, of the hero's damage, or none";
+        Place(slime, {8, 4.5f, 0});
+    }
 }
 
 // The boss's burst spares the boss and a slime inside it and hurts the hero; the same burst fired
