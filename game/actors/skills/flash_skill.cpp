@@ -1,11 +1,15 @@
 #include "game/actors/skills/flash_skill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_builder.h"
 #include "game/actors/abstractr_actor.h"
@@ -21,6 +25,17 @@ constexpr float kArrived = 0.1f;
 constexpr float kDropVelocity = -100.0f;
 
 float Distance2(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Whether the actor's ground box (its box collider, a little smaller so that a touch is no overlap;
+// a small square without one) at `at` lies in a wall.
+bool InWall(const engine::Collider2D* collider, engine::Vec3 at, engine::LayerMask walls) {
+    engine::Vec2 size{0.3f, 0.3f}, offset{0, 0};
+    if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(collider)) {
+        size = {box->size.x * 0.9f, box->size.y * 0.9f};
+        offset = box->offset;
+    }
+    return engine::Physics2D::OverlapBox({at.x + offset.x, at.y + offset.y}, size, 0, walls) != nullptr;
+}
 
 void ShowAt(EffectEnum kind, engine::Vec3 at) {
     if (kind == EffectEnum::Null) return;
@@ -118,6 +133,7 @@ void JumpToPlayerSkill::Setup() {
     const float length3 = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     const engine::Vec2 dir = length3 <= 1e-5f ? engine::Vec2{0, 0} : engine::Vec2{d.x / length3, d.y / length3};
     _groundVelocity = jumpTime > 0 ? Distance2(mover->position(), toPosition) / jumpTime : 0;
+    _setupFrom = mover->position();
     fake->Initialize({dir.x * _groundVelocity, dir.y * _groundVelocity}, verticalVelocity);
     fake->running = false;
     _fakeHeightObject.reset(fake);
@@ -139,12 +155,33 @@ engine::Routine JumpToPlayerSkill::ToPositionWay() {
             hitBox.reset(child.get());
             break;
         }
-    _fakeHeightObject->running = true;
+    FakeHeightObject* start = _fakeHeightObject.get();
+    // Moved in the warning (a knock-back), it is aimed again from where it stands now: off the line
+    // set up before it would never pass over the point, and would fly on twice as far.
+    const engine::Vec3 from = body->position();
+    if (const float toTop = CalcJumpTime(start->verticalVelocity, start->gravity);
+        toTop > 0 && Distance2(from, _setupFrom) > kArrived)
+        start->groundVelocity = {(toPosition.x - from.x) / toTop, (toPosition.y - from.y) / toTop};
+    if (auto* rb = body->GetComponent<engine::Rigidbody2D>()) rb->setVelocity({0, 0});
+    start->running = true;
     if (collider) collider->setEnabled(false);
     if (hitBox) hitBox->SetActive(false);
+    engine::Vec3 open = body->position();
     for (;;) {
         FakeHeightObject* fake = _fakeHeightObject.get();
         if (!actor || !fake) co_return;  // gone: nothing left to land
+        // With its collider off no wall stops the actor: where its ground box would enter one, it
+        // goes back to the last open place and drops there.
+        if (engine::GameObject* mover = _moveSrcTarget.get()) {
+            if (InWall(collider.get(), mover->position(), wallLayer)) {
+                mover->setPosition(open);
+                if (auto* rb = mover->GetComponent<engine::Rigidbody2D>()) rb->setVelocity({0, 0});
+                fake->Stick();
+                if (!fake->isGrounded) fake->verticalVelocity = kDropVelocity;
+            } else {
+                open = mover->position();
+            }
+        }
         if (fake->isGrounded) {
             // The jump ends where it lands, wherever that is: the ground point stops there and the
             // fake height rests again until the next jump (a knock-back in the warning can carry the
@@ -158,8 +195,11 @@ engine::Routine JumpToPlayerSkill::ToPositionWay() {
             }
             co_return;
         }
+        // Over the point, or a step from it (a long jump's step is longer than the arrival
+        // distance): there it drops.
+        const float step = std::hypot(fake->groundVelocity.x, fake->groundVelocity.y) * engine::Time::deltaTime();
         if (engine::GameObject* mover = _moveSrcTarget.get();
-            mover && Distance2(mover->position(), toPosition) <= kArrived) {
+            mover && Distance2(mover->position(), toPosition) <= std::max(kArrived, step * 0.5f)) {
             fake->groundVelocity = {0, 0};
             fake->verticalVelocity = kDropVelocity;
         }
@@ -187,5 +227,6 @@ MIMIC_REGISTER(FlashToPlayerSkill) { type.base<FlashToTargetSkill>(); }
 MIMIC_REGISTER(JumpToPlayerSkill) {
     type.base<FlashToPlayerSkill>()
         .field("verticalVelocity", &JumpToPlayerSkill::verticalVelocity)
-        .field("hitBoxName", &JumpToPlayerSkill::hitBoxName);
+        .field("hitBoxName", &JumpToPlayerSkill::hitBoxName)
+        .field("wallLayer", &JumpToPlayerSkill::wallLayer);
 }

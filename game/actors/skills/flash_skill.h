@@ -3,14 +3,17 @@
 // firing actor, or the copy itself with `selfSrc`) reaches the point: by a teleport
 // (FlashToTargetSkill, FlashToPlayerSkill aiming at the hero's position at set-up) or by a jump arc
 // that is over the point at its top and then drops (JumpToPlayerSkill, on the actor's
-// FakeHeightObject, collider and "HitBox" child off in the air). Then an end effect, a wait, the
-// actor back to "Idle" and `endTrigger`. `Flash()` is the entry point, called by data wiring.
+// FakeHeightObject, collider and "HitBox" child off in the air; aimed again at take-off when the
+// actor was moved in the warning, and never carried into a wall, which nothing else stops with its collider off).
+// Then an end effect, a wait, the actor back to "Idle" and `endTrigger`. `Flash()` is the entry
+// point, called by data wiring.
 // The copy must outlive the whole flash, or its actor stays in the state the skill left it in.
 #include <memory>
 #include <string>
 
 #include "engine/assets/template.h"
 #include "engine/core/component.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/reflect/event_list.h"
 #include "engine/routine/routine.h"
 #include "game/presentation/effects/effect_enum.h"
@@ -59,6 +62,9 @@ class JumpToPlayerSkill : public FlashToPlayerSkill {
 public:
     float verticalVelocity = 10;
     std::string hitBoxName = "HitBox";
+    // What stops the jump (the Wall layer): the actor's ground box never enters it in the air. It
+    // goes over pillars and crates, and lands on the hero's point, which is open floor.
+    engine::LayerMask wallLayer{1 << 10};
     engine::Ref<FakeHeightObject> _fakeHeightObject;
     float _groundVelocity = 1;
 
@@ -79,4 +85,7 @@ public:
 
 protected:
     engine::Routine ToPositionWay() override;
+
+private:
+    engine::Vec3 _setupFrom{0, 0, 0};  // where the arc was set up from
 };

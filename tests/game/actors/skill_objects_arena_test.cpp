@@ -8,6 +8,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw.h"
@@ -199,6 +200,61 @@ TEST_F(SkillObjectsArenaTest, AToadKnockedBackInItsWarningStopsWhereItLandsAndGo
     ASSERT_TRUE(StepUntil([&] { return State(toad) != "Wait"; }, 60)) << "back from the skill's wait";
     // Before its AI moves it again, nothing carries it on from its landing.
     EXPECT_LT(Distance2(toad->gameObject()->position(), landed), 0.5f);
+}
+
+// A toad jumping at a hero by the Arena's wall, knocked sideways in its warning, still lands on the
+// warned point: never inside or beyond the wall (its colliders are off in the air, so no wall would
+// stop it); and a jump whose path runs into the wall stops at it.
+TEST_F(SkillObjectsArenaTest, AToadsJumpNeverEndsInOrBeyondTheArenasWalls) {
+    Actor* toad = Monster("Toad");
+    ASSERT_NE(toad, nullptr);
+    struct Case {
+        const char* name;
+        Vec3 hero, toad;
+        Vec2 pushFrom;  // where the knock-back in the warning comes from, from the toad
+        Vec3 aim;       // the jump's point set by hand after the warning's set-up; none when zero
+    };
+    // The floor runs from 0 to 18 across and 0 to 9 up; walls stand round it.
+    const Case cases[] = {
+        {"hero by the left wall", {1, 4.5f, 0}, {5, 4.5f, 0}, {0, -1}, {}},
+        {"hero by the right wall", {17, 4.5f, 0}, {13, 4.5f, 0}, {0, 1}, {}},
+        {"hero by the bottom wall", {14, 0.6f, 0}, {14, 4.5f, 0}, {1, 0}, {}},
+        {"an aim beyond the left wall", {4, 4.5f, 0}, {5, 4.5f, 0}, {0, 0}, {-3, 4.5f, 0}},
+    };
+    const LayerMask walls = 1 << 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceHero(c.hero);
+        toad->gameObject()->setPosition(c.toad);
+        toad->GetComponent<Rigidbody2D>()->setVelocity({0, 0});
+        Slot(toad, "Skill_0")->SetCoolTime(0);
+        ASSERT_TRUE(StepUntil([&] { return State(toad) != "Wait" && !GameObject::FindByName("ToadJump(Clone)"); }, 240));
+        ASSERT_TRUE(FireWhenReady(toad, "Skill_0", "ToadJump(Clone)"));
+        auto* jump = GameObject::FindByName("ToadJump(Clone)")->GetComponent<JumpToPlayerSkill>();
+        ASSERT_TRUE(StepUntil([&] { return jump->_moveSrcTarget.get() != nullptr; }, 10)) << "the jump is set up";
+        if (c.aim.x != 0) jump->toPosition = c.aim;
+        const Vec3 aim = jump->toPosition;  // the hero's point as the warning showed it
+        const Vec3 at = toad->gameObject()->position();
+        if (c.pushFrom.x != 0 || c.pushFrom.y != 0)
+            toad->GetComponent<Combat::KnockBackReciver>()->PushMe({at.x + c.pushFrom.x, at.y + c.pushFrom.y, 0}, 6, 0.2f);
+        auto* fake = toad->GetComponent<FakeHeightObject>();
+        bool flew = false;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                flew = flew || (fake->running && !fake->isGrounded);
+                return flew && fake->isGrounded;
+            },
+            240))
+            << "the jump lands";
+        const Vec3 landed = toad->gameObject()->position();
+        EXPECT_TRUE(landed.x > 0 && landed.x < 18 && landed.y > 0 && landed.y < 9) << landed.x << ", " << landed.y;
+        EXPECT_EQ(Physics2D::OverlapBox({landed.x, landed.y + 0.225f}, {0.5f, 0.4f}, 0, walls), nullptr)
+            << "not in a wall at " << landed.x << ", " << landed.y;
+        if (c.aim.x == 0) {
+            EXPECT_LT(Distance2(landed, aim), 0.3f) << "on the warned point";
+        }
+        ASSERT_TRUE(StepUntil([&] { return State(toad) != "Wait"; }, 60));
+    }
 }
 
 TEST_F(SkillObjectsArenaTest, TheBossFlashesBehindAWarningCircleAndFiresAWarnedSpinningShot) {
