@@ -91,7 +91,11 @@ protected:
 TEST_F(WindowRunTest, AnAskedSizeThatFitsTheDesktopOpensAsAsked) {
     std::string shot = (dir_ / "shot.png").string(), log = (dir_ / "log.txt").string();
     std::string cmd = Env() + MIMIC_BINARY + " --size 1920x1080 --frames 20 --screenshot " + shot + Data() + " >" + log + " 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    const int status = WEXITSTATUS(std::system(cmd.c_str()));
+    if (status != 0) {
+        std::ifstream in(log);
+        FAIL() << "the game exited " << status << ":\n" << std::string((std::istreambuf_iterator<char>(in)), {});
+    }
     int w = 0, h = 0;
     ASSERT_TRUE(PngSize(shot, w, h));
     EXPECT_EQ(w, 1920);
